@@ -1,0 +1,107 @@
+#pragma once
+
+#include "desktop/DesktopMenuBar.h"
+#include "runtime/ClassRecord.h"
+#include "runtime/Runtime.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace framework {
+
+class DesktopWindow;
+class FolderItem;
+
+// The application object: version data, the application's menu bar, the running executable, the
+// application-level menu handlers and the way menu commands travel. One is registered per run.
+class DesktopApplication : public Object, public ToolkitEventTarget, private DesktopMenuBar::Observer {
+public:
+    ~DesktopApplication() override;
+
+    // --- Virtual operations ---
+    virtual void DoEvents(std::int64_t milliseconds);
+    virtual void NewDocument();
+    virtual void OpenDocument(Ref<FolderItem> const& item);
+    virtual void RefreshMenuBar();
+    virtual Ref<DesktopWindow> Window(std::int64_t index) const;
+    virtual Ref<DesktopWindow> WindowAt(std::int64_t index) const;
+    virtual std::int64_t WindowCount() const;
+    virtual void _AddMenuHandler(std::string_view name, Routine action);
+    virtual void _DependencyList();
+    virtual void _DoSingleEvent(bool mayBlock);
+    // Checks the display driver model on platforms that have one; nothing to check here.
+    virtual void _SanityCheckWDDM();
+    virtual void _x_SetVersionData(std::int64_t major, std::int64_t minor, std::int64_t bug,
+                                   std::int64_t nonRelease, std::int64_t stage, std::string longVersion,
+                                   std::string shortVersion, std::string packageInfo);
+
+    // --- Version data ---
+    std::int64_t MajorVersion() const { return m_majorVersion; }
+    std::int64_t MinorVersion() const { return m_minorVersion; }
+    std::int64_t BugVersion() const { return m_bugVersion; }
+    std::int64_t NonReleaseVersion() const { return m_nonReleaseVersion; }
+    std::int64_t StageCode() const { return m_stageCode; }
+    std::string const& LongVersion() const { return m_longVersion; }
+    std::string const& ShortVersion() const { return m_shortVersion; }
+    std::string const& PackageInfo() const { return m_packageInfo; }
+    std::int64_t RegionCode() const { return m_regionCode; }
+
+    Ref<DesktopMenuBar> MenuBar() const { return m_menuBar; }
+    void SetMenuBar(Ref<DesktopMenuBar> const& menuBar);
+
+    // The file item of the running executable.
+    Ref<FolderItem> ExecutableFile() const;
+
+    // Reacts to the desktop's appearance notifications by telling every window that its theme changed.
+    void _MacOSNotificationReceived(std::string name, void* object, void* userInfo);
+
+    // --- Shared ---
+    static void _SetSupportsHiDPI(bool supported);
+    static void _EnableDarkModeSupport();
+    // Makes sure the records of the run-time value and exception classes exist.
+    static void _RuntimeInitExternalClasses();
+    // Binds the plug-in libraries' entry points (the HTML viewer's among them) and readies the web
+    // engine; comes before anything that makes a window or control.
+    static void _InitPlugins();
+
+    // ToolkitEventTarget: a chosen command goes to the focused control of the frontmost window, then that
+    // window, then the application; when none takes it, the quit item quits and any other command is the
+    // focused control's native one. The focus then goes back to the control that had it.
+    void _HandleMenuCommand(std::string_view command) override;
+    void _HandleAppearanceChanged() override;
+
+    static ClassRecord& Record();
+
+protected:
+    DesktopApplication() = default;
+
+private:
+    void _MenuBarChanged(DesktopMenuBar const& bar) override;
+    bool RunsQuitAction(std::string_view command) const;
+
+    std::int64_t m_majorVersion{0};
+    std::int64_t m_minorVersion{0};
+    std::int64_t m_bugVersion{0};
+    std::int64_t m_nonReleaseVersion{0};
+    std::int64_t m_stageCode{0};
+    std::string m_longVersion;
+    std::string m_shortVersion;
+    std::string m_packageInfo;
+    std::int64_t m_regionCode{0};
+    Ref<DesktopMenuBar> m_menuBar;
+    std::map<std::string, Routine, std::less<>> m_menuHandlers;
+};
+
+// The framework's quit action: closes every window, then ends the event loop.
+void Quit();
+
+// The shared colour picker and the system's colour panel.
+class DesktopColorPicker {
+public:
+    // Closes the picker's current instance, if any, then the system's shared colour panel, if it exists.
+    static void Close();
+};
+
+} // namespace framework

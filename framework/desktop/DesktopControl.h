@@ -1,0 +1,87 @@
+#pragma once
+
+#include "runtime/ClassRecord.h"
+#include "runtime/Delegate.h"
+#include "runtime/WeakRef.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace framework {
+
+class DesktopWindow;
+
+// The events a control can raise, numbered across the control classes, the base class first.
+enum class ControlEvent : std::int64_t {
+    Closing = 0,
+    CreatePane = 1,
+    Opening = 2,
+    ConstructContextualMenu = 3,
+    ContextualMenuItemSelected = 4,
+    DragEnter = 5,
+    DragExit = 6,
+    DragOver = 7,
+    DropObject = 8,
+    FocusLost = 9,
+    FocusReceived = 10,
+    KeyDown = 11,
+    KeyUp = 12,
+    MouseDown = 13,
+    MouseDrag = 14,
+    MouseEnter = 15,
+    MouseExit = 16,
+    MouseMove = 17,
+    MouseUp = 18,
+    MouseWheel = 19,
+};
+inline constexpr std::size_t kControlEventCount = 20;
+
+// The root of the controls a window holds. A control is made (its class's __New), constructed, then added
+// to a window under a name; the window holds it from then on. Event handlers are bound by event number
+// through delegates, which the framework calls with the control as first argument.
+class DesktopControl : public Object {
+public:
+    // An Index that marks a control that is not part of a control array.
+    static constexpr std::int64_t kNoIndex = std::numeric_limits<std::int32_t>::min();
+
+    ~DesktopControl() override;
+
+    // Readies the control to be added to a window: makes its native side. Main thread only.
+    virtual void Constructor();
+
+    std::string const& Name() const { return m_name; }
+    void SetName(std::string_view name);
+    std::int64_t Index() const { return m_index; }
+    void SetIndex(std::int64_t index);
+
+    // The window that holds the control; nil before it is added and after the window closed.
+    Ref<DesktopWindow> Window() const;
+
+    // Binds `handler` to event `event`; a second binding of the same event replaces the first.
+    void _AddEventHandler(std::int64_t event, Ref<Delegate> const& handler);
+    Ref<Delegate> _EventHandler(std::int64_t event) const;
+    // Raises event `event`: calls its delegate with this control, then `args`. Nothing when none is bound.
+    Value _RaiseEvent(ControlEvent event, std::span<Value const> args = {});
+
+    // Called by the window that adds the control, and when that window closes.
+    virtual void _AttachToWindow(DesktopWindow& window);
+    virtual void _Close();
+
+    static ClassRecord& Record();
+
+protected:
+    DesktopControl() = default;
+    bool IsConstructed() const { return m_constructed; }
+
+private:
+    std::string m_name;
+    std::int64_t m_index{kNoIndex};
+    WeakRef<DesktopWindow> m_window;
+    std::array<Ref<Delegate>, kControlEventCount> m_handlers;
+    bool m_constructed{false};
+};
+
+} // namespace framework

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "desktop/DesktopHTMLViewerBase.h"
+#include "toolkit/WebViewPeer.h"
+
+#include <memory>
+#include <string_view>
+
+namespace framework {
+
+class FolderItem;
+
+// An HTML viewer on the platform's web engine. The engine keeps its default security settings: a page
+// loaded from source may not read local files.
+class DesktopHTMLViewer final : public DesktopHTMLViewerBase {
+public:
+    DesktopHTMLViewer() = default;
+    ~DesktopHTMLViewer() override;
+
+    void Constructor() override;
+
+    // Shows `source` as the page; relative references in it resolve against `baseFile` (nil: none).
+    void LoadPage(std::string_view source, Ref<FolderItem> const& baseFile);
+
+    // The viewer's built-in edit actions. Each does nothing and answers false, that is, leaves the
+    // command to the framework, which then has the web engine carry it out.
+    bool _EditClear_Action();
+    bool _EditCopy_Action();
+    bool _EditCut_Action();
+    bool _EditPaste_Action();
+    bool _EditSelectAll_Action();
+
+    bool _RunNativeMenuCommand(std::string_view name) override;
+    void _Close() override;
+
+    static ClassRecord& Record();
+
+protected:
+    toolkit::ControlPeer* Peer() const override { return m_peer.get(); }
+
+private:
+    std::unique_ptr<toolkit::WebViewPeer> m_peer;
+};
+
+} // namespace framework

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "desktop/DesktopControl.h"
+#include "toolkit/ControlPeer.h"
+
+#include <map>
+#include <string>
+
+namespace framework {
+
+// A control with a place in the window: position and size in the window's content coordinates, the edges
+// it is locked to, tab order, focus and menu handlers. The native peer is made by the concrete class's
+// Constructor; until then every setting is kept and handed over when the peer exists.
+class DesktopUIControl : public DesktopControl, protected toolkit::ControlPeerClient {
+public:
+    std::int64_t Left() const { return m_frame.left; }
+    void SetLeft(std::int64_t left);
+    std::int64_t Top() const { return m_frame.top; }
+    void SetTop(std::int64_t top);
+    std::int64_t Width() const { return m_frame.width; }
+    void SetWidth(std::int64_t width);
+    std::int64_t Height() const { return m_frame.height; }
+    void SetHeight(std::int64_t height);
+
+    bool LockLeft() const { return m_lockLeft; }
+    void SetLockLeft(bool lock) { m_lockLeft = lock; }
+    bool LockTop() const { return m_lockTop; }
+    void SetLockTop(bool lock) { m_lockTop = lock; }
+    bool LockRight() const { return m_lockRight; }
+    void SetLockRight(bool lock) { m_lockRight = lock; }
+    bool LockBottom() const { return m_lockBottom; }
+    void SetLockBottom(bool lock) { m_lockBottom = lock; }
+
+    std::int64_t TabIndex() const { return m_tabIndex; }
+    void SetTabIndex(std::int64_t tabIndex) { m_tabIndex = tabIndex; }
+    std::int64_t TabPanelIndex() const { return m_tabPanelIndex; }
+    void SetTabPanelIndex(std::int64_t tabPanelIndex) { m_tabPanelIndex = tabPanelIndex; }
+    bool AllowTabStop() const { return m_allowTabStop; }
+    void SetAllowTabStop(bool allow);
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    std::string const& Tooltip() const { return m_tooltip; }
+    void SetTooltip(std::string_view tooltip);
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool transparent) { m_transparent = transparent; }
+    bool AllowAutoDeactivate() const { return m_allowAutoDeactivate; }
+    void SetAllowAutoDeactivate(bool allow) { m_allowAutoDeactivate = allow; }
+    std::string const& InitialParent() const { return m_initialParent; }
+    void SetInitialParent(std::string_view parent) { m_initialParent = parent; }
+
+    void SetFocus();
+    bool HasFocus() const;
+
+    // Follows a change of the window's content size by the edges the control is locked to.
+    void _ParentResized(toolkit::Size from, toolkit::Size to);
+
+    // Binds menu item `name` to `action`, called on this control; it answers whether it handled the
+    // command. A second binding of the same name replaces the first.
+    using MenuAction = Routine;
+    void _AddMenuHandler(std::string_view name, MenuAction action);
+    // The bound action of `name`, called on this control; false when none is bound.
+    bool _HandleMenuCommand(std::string_view name);
+    bool _HasMenuHandler(std::string_view name) const;
+    // What the native control does for a standard menu command (EditCopy, EditSelectAll, ...) when no
+    // handler took it; false when it has nothing for the command.
+    virtual bool _RunNativeMenuCommand(std::string_view name);
+
+    void _AttachToWindow(DesktopWindow& window) override;
+    void _Close() override;
+
+    static ClassRecord& Record();
+
+protected:
+    DesktopUIControl() = default;
+
+    // The native peer once made; the concrete class owns it.
+    virtual toolkit::ControlPeer* Peer() const = 0;
+    // Hands every kept setting to a newly made peer.
+    virtual void PushStateToPeer();
+
+    void PeerFocusReceived() override;
+    void PeerFocusLost() override;
+
+private:
+    void PushFrame();
+
+    toolkit::Rect m_frame;
+    bool m_lockLeft{false};
+    bool m_lockTop{false};
+    bool m_lockRight{false};
+    bool m_lockBottom{false};
+    std::int64_t m_tabIndex{0};
+    std::int64_t m_tabPanelIndex{0};
+    bool m_allowTabStop{true};
+    bool m_enabled{true};
+    std::string m_tooltip;
+    bool m_visible{true};
+    bool m_transparent{false};
+    bool m_allowAutoDeactivate{true};
+    std::string m_initialParent;
+    std::map<std::string, MenuAction, std::less<>> m_menuHandlers;
+};
+
+} // namespace framework

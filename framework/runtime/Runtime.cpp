@@ -1,0 +1,285 @@
+#include "runtime/Runtime.h"
+
+#include "runtime/ClassRecord.h"
+#include "runtime/Delegate.h"
+#include "runtime/FailPoints.h"
+#include "runtime/MainThread.h"
+
+#include <cstdio>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace framework {
+
+namespace {
+
+class RuntimeToolkitClient final : public toolkit::ToolkitClient {
+public:
+    void ToolkitReady() override;
+    void MenuCommand(std::string_view command) override;
+    void AppearanceChanged() override;
+};
+
+// Everything one run keeps, from _RuntimeInit to _RuntimeExit.
+struct RunState {
+    std::string programName{"program"};
+    Ref<RuntimeException> pendingException;
+    Routine exceptionHelper{nullptr};
+    double frameworkVersion{0};
+    Routine lateStartup{nullptr};
+    bool lateStartupCalled{false};
+    Ref<Object> application;
+    std::vector<std::function<void()>> finalisers;
+    int exitStatus{kExitNormal};
+    std::unique_ptr<toolkit::Toolkit> toolkit;
+    RuntimeToolkitClient toolkitClient;
+};
+
+RunState& State() {
+    static RunState state;
+    return state;
+}
+
+std::string_view BaseName(char const* path) {
+    std::string_view name = path ? path : "";
+    auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// The class name and message of whatever was raised.
+std::pair<std::string, std::string> Describe(std::exception_ptr exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (RuntimeException const& raised) {
+        return {std::string(raised.GetClass().Name()), raised.Message()};
+    } catch (std::exception const& raised) {
+        return {typeid(raised).name(), raised.what()};
+    } catch (...) {
+        return {"unknown exception", ""};
+    }
+}
+
+void WriteLine(std::string const& line) {
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void EndRunAfterFailure() {
+    State().exitStatus = kExitAfterUnhandledException;
+    if (State().toolkit && State().toolkit->IsRunning())
+        State().toolkit->Quit();
+}
+
+void RunThunk(void* action) { (*static_cast<std::function<void()> const*>(action))(); }
+
+void RuntimeToolkitClient::ToolkitReady() {
+    auto& state = State();
+    if (state.lateStartupCalled || !state.lateStartup)
+        return;
+    state.lateStartupCalled = true;
+    DispatchFromToolkit("the start-up callback", [&] { state.lateStartup(nullptr, {}); });
+}
+
+void RuntimeToolkitClient::MenuCommand(std::string_view command) {
+    auto* target = dynamic_cast<ToolkitEventTarget*>(State().application.get());
+    if (target)
+        DispatchFromToolkit("the menu command " + std::string(command),
+                            [&] { target->_HandleMenuCommand(command); });
+}
+
+void RuntimeToolkitClient::AppearanceChanged() {
+    auto* target = dynamic_cast<ToolkitEventTarget*>(State().application.get());
+    if (target)
+        DispatchFromToolkit("the appearance change", [&] { target->_HandleAppearanceChanged(); });
+}
+
+// The framework's own initialisers: the records of the run-time classes.
+constexpr Initialiser kFrameworkInitialisers[] = {
+    {"Object", [] { Object::Record(); }},
+    {"RuntimeException", [] { RuntimeException::Record(); }},
+    {"NilObjectException", [] { NilObjectException::Record(); }},
+    {"IOException", [] { IOException::Record(); }},
+    {"ThreadAccessingUIException", [] { ThreadAccessingUIException::Record(); }},
+    {"IllegalCastException", [] { IllegalCastException::Record(); }},
+    {"InvalidArgumentException", [] { InvalidArgumentException::Record(); }},
+    {"UnsupportedOperationException", [] { UnsupportedOperationException::Record(); }},
+    {"Delegate", [] { Delegate::Record(); }},
+};
+
+bool RunTable(std::span<Initialiser const> table) {
+    for (auto const& entry : table) {
+        try {
+            fail::Initialiser.Pass();
+            entry.run();
+        } catch (RuntimeException const& raised) {
+            State().pendingException = raised.Clone();
+            return false;
+        } catch (std::exception const& raised) {
+            State().pendingException =
+                make<RuntimeException>(std::string("initialiser ") + std::string(entry.name) + ": " + raised.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void _RuntimeInit(int argc, char** argv, char** envp, char** apple) {
+    (void)envp;
+    (void)apple;
+    auto& state = State();
+    state.pendingException = nullptr;
+    state.exceptionHelper = nullptr;
+    state.frameworkVersion = 0;
+    state.lateStartup = nullptr;
+    state.lateStartupCalled = false;
+    state.application = nullptr;
+    state.finalisers.clear();
+    state.exitStatus = kExitNormal;
+    state.programName = argc > 0 ? std::string(BaseName(argv[0])) : "program";
+    SetMainThreadToCurrent();
+    state.toolkit = toolkit::MakeToolkit();
+}
+
+void _RuntimeRunInitialisers(std::span<Initialiser const> program) {
+    if (RunTable(kFrameworkInitialisers))
+        RunTable(program);
+}
+
+Ref<RuntimeException> _RuntimeTakePendingException() { return std::exchange(State().pendingException, nullptr); }
+
+void _RuntimeCallMain(void (*mainRoutine)()) {
+    try {
+        mainRoutine();
+    } catch (...) {
+        auto [name, message] = Describe(std::current_exception());
+        WriteLine(State().programName + ": the unhandled-exception report failed: " + name + ": " + message);
+        State().exitStatus = kExitAfterUnhandledException;
+    }
+}
+
+void _RuntimeSetExceptionHelper(Routine helper) { State().exceptionHelper = helper; }
+
+Ref<Object> _CallFunctionWithExceptionHandling(void* function, void* argument) {
+    auto* call = reinterpret_cast<void (*)(void*)>(function);
+    try {
+        call(argument);
+        return {};
+    } catch (RuntimeException const& raised) {
+        return raised.Clone();
+    }
+}
+
+void _RuntimeDeclareFrameworkVersion(double version) { State().frameworkVersion = version; }
+
+double _RuntimeFrameworkVersion() { return State().frameworkVersion; }
+
+void _UnhandledException(std::exception_ptr exception, std::string_view context) {
+    fail::UnhandledExceptionReport.Pass();
+    auto [name, message] = Describe(exception);
+    std::string line = State().programName + ": unhandled " + name + " in " + std::string(context);
+    if (!message.empty())
+        line += ": " + message;
+    WriteLine(line);
+    EndRunAfterFailure();
+}
+
+void _RunFrameworkInitialization(Routine lateStartup) {
+    fail::FrameworkInitialization.Pass();
+    auto& state = State();
+    state.lateStartup = lateStartup;
+    CurrentToolkit().Initialise(state.toolkitClient);
+}
+
+void _RuntimeRun() { CurrentToolkit().Run(); }
+
+void _RuntimeQuit() {
+    if (State().toolkit)
+        State().toolkit->Quit();
+}
+
+bool _RuntimeIsRunning() { return State().toolkit && State().toolkit->IsRunning(); }
+
+void _RuntimeRegisterAppObject(Ref<Object> const& application) {
+    fail::RegisterAppObject.Pass();
+    State().application = application;
+}
+
+Ref<Object> _GetAppObject() { return State().application; }
+
+void _RuntimeAddFinaliser(std::function<void()> finaliser) { State().finalisers.push_back(std::move(finaliser)); }
+
+void _RuntimeFinalise() {
+    auto& state = State();
+    // A finaliser may register another (closing a window releases controls that clean up); run until none
+    // are left, newest first.
+    while (!state.finalisers.empty()) {
+        auto finaliser = std::move(state.finalisers.back());
+        state.finalisers.pop_back();
+        try {
+            finaliser();
+        } catch (...) {
+            auto [name, message] = Describe(std::current_exception());
+            WriteLine(state.programName + ": a finaliser raised " + name + ": " + message);
+        }
+    }
+    state.application = nullptr;
+    state.pendingException = nullptr;
+    state.toolkit.reset();
+}
+
+int _RuntimeExit() { return State().exitStatus; }
+
+toolkit::Toolkit& CurrentToolkit() {
+    auto& state = State();
+    if (!state.toolkit)
+        state.toolkit = toolkit::MakeToolkit();
+    return *state.toolkit;
+}
+
+bool _RuntimeIsEventHandled(Object const* object, char const* className, char const* event, bool programClass) {
+    if (programClass) {
+        auto const* record = ClassRecord::FindProgramClass(className ? className : "");
+        return record && event && record->HandlerFor(event) != nullptr;
+    }
+    return object && event && object->GetClass().HandlerFor(event) != nullptr;
+}
+
+void DispatchFromToolkit(std::string_view context, std::function<void()> const& action) {
+    std::exception_ptr raised;
+    try {
+        auto helper = State().exceptionHelper;
+        if (!helper) {
+            action();
+            return;
+        }
+        Value const args[] = {reinterpret_cast<void*>(&RunThunk),
+                              const_cast<void*>(static_cast<void const*>(&action))};
+        Value result = helper(nullptr, std::span<Value const>(args, 2));
+        auto const* object = std::get_if<Ref<Object>>(&result);
+        if (auto* exception = object ? dynamic_cast<RuntimeException*>(object->get()) : nullptr) {
+            try {
+                exception->Raise();
+            } catch (...) {
+                raised = std::current_exception();
+            }
+        }
+    } catch (...) {
+        // Not one of the framework's exceptions: it must not unwind into the toolkit either.
+        raised = std::current_exception();
+    }
+    if (!raised)
+        return;
+    try {
+        _UnhandledException(raised, context);
+    } catch (...) {
+        auto [name, message] = Describe(std::current_exception());
+        WriteLine(State().programName + ": the unhandled-exception report failed: " + name + ": " + message);
+        EndRunAfterFailure();
+    }
+}
+
+} // namespace framework

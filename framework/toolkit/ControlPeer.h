@@ -1,0 +1,39 @@
+#pragma once
+
+#include "toolkit/Geometry.h"
+
+#include <string_view>
+
+namespace framework::toolkit {
+
+// What a native control reports to the framework.
+class ControlPeerClient {
+public:
+    virtual void PeerFocusReceived() = 0;
+    virtual void PeerFocusLost() = 0;
+
+protected:
+    ~ControlPeerClient() = default;
+};
+
+// The standard editing commands a native control can carry out by itself.
+enum class EditingCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
+// The native side of a control. Frames are in the window's content coordinates and may lie partly or
+// wholly outside the content area.
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+
+    virtual void SetFrame(Rect frame) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetTooltip(std::string_view tooltip) = 0;
+    virtual void SetFocusable(bool focusable) = 0;
+    virtual void GrabFocus() = 0;
+    virtual bool HasFocus() const = 0;
+    // Carries out the command natively; false when the control has no such command.
+    virtual bool RunEditingCommand(EditingCommand command) = 0;
+};
+
+} // namespace framework::toolkit

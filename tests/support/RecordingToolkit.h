@@ -1,0 +1,238 @@
+#pragma once
+
+#include "toolkit/Toolkit.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+using namespace framework::toolkit;
+
+class RecordingToolkit;
+
+// What every recording peer shares: its name in the log ("window1", "webview2", ...) and the log itself.
+class RecordingPeer {
+public:
+    RecordingPeer(RecordingToolkit& toolkit, std::string name) : m_toolkit(toolkit), m_name(std::move(name)) {}
+    std::string const& PeerName() const { return m_name; }
+
+protected:
+    void Record(std::string_view call, std::string_view arguments = {}) const;
+    RecordingToolkit& m_toolkit;
+
+private:
+    std::string m_name;
+};
+
+class RecordingControl : public RecordingPeer {
+public:
+    RecordingControl(RecordingToolkit& toolkit, std::string name, ControlPeerClient& client)
+        : RecordingPeer(toolkit, std::move(name)), m_client(client) {}
+    virtual ~RecordingControl();
+
+    // Native events, raised by a test as the toolkit would raise them.
+    void RaiseFocusReceived();
+    void RaiseFocusLost();
+
+    Rect frame;
+    bool visible{true};
+    bool enabled{true};
+    bool focusable{true};
+    bool focused{false};
+    std::string tooltip;
+    std::vector<EditingCommand> editingCommands;
+
+protected:
+    ControlPeerClient& m_client;
+};
+
+class RecordingWebView final : public WebViewPeer, public RecordingControl {
+public:
+    using RecordingControl::RecordingControl;
+
+    void LoadHTML(std::string_view html, std::string_view baseUri) override;
+    void SetFrame(Rect frame) override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void SetTooltip(std::string_view tooltip) override;
+    void SetFocusable(bool focusable) override;
+    void GrabFocus() override;
+    bool HasFocus() const override { return focused; }
+    bool RunEditingCommand(EditingCommand command) override;
+
+    struct Load {
+        std::string html;
+        std::string baseUri;
+    };
+    std::vector<Load> loads;
+};
+
+class RecordingTextView final : public TextViewPeer, public RecordingControl {
+public:
+    using RecordingControl::RecordingControl;
+
+    void SetText(std::string_view text) override;
+    void SetTextColor(Rgba color) override;
+    void SetBackgroundColor(Rgba color) override;
+    void SetStyle(TextStyle const& style) override;
+    void SetAlignment(TextAlignment alignment) override;
+    void SetWrapping(bool multiLine) override;
+    void SetReadOnly(bool readOnly) override;
+    void SetScrollbars(bool horizontal, bool vertical) override;
+    void SetBorder(bool border) override;
+    void SetLineSpacing(double lineSpacing) override;
+    void SetSpellChecking(bool spellChecking) override;
+    void SetFrame(Rect frame) override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void SetTooltip(std::string_view tooltip) override;
+    void SetFocusable(bool focusable) override;
+    void GrabFocus() override;
+    bool HasFocus() const override { return focused; }
+    bool RunEditingCommand(EditingCommand command) override;
+
+    std::string text;
+    std::optional<Rgba> textColor;
+    std::optional<Rgba> backgroundColor;
+    std::string fontName;
+    double fontSize{0};
+    bool bold{false};
+    bool italic{false};
+    bool underline{false};
+    TextAlignment alignment{TextAlignment::Default};
+    bool wrapping{false};
+    bool readOnly{false};
+    bool horizontalScrollbar{false};
+    bool verticalScrollbar{false};
+    bool border{false};
+    double lineSpacing{1.0};
+    bool spellChecking{false};
+};
+
+class RecordingWindow final : public WindowPeer, public RecordingPeer {
+public:
+    RecordingWindow(RecordingToolkit& toolkit, std::string name, WindowPeerClient& client)
+        : RecordingPeer(toolkit, std::move(name)), m_client(client) {}
+    ~RecordingWindow() override;
+
+    void SetTitle(std::string_view title) override;
+    void SetContentSize(Size size) override;
+    void SetSizeLimits(Size minimum, Size maximum) override;
+    void SetResizable(bool resizable) override;
+    void SetHasCloseButton(bool hasCloseButton) override;
+    void SetFullScreen(bool fullScreen) override;
+    void SetBackgroundColor(std::optional<Rgba> color) override;
+    void SetMenuBar(MenuModel const* menuBar) override;
+    void CenterOnScreen() override;
+    void AddControl(ControlPeer& control) override;
+    void Show() override;
+    void Hide() override;
+    void Minimize() override;
+    void Maximize() override;
+    void Restore() override;
+    void Redraw() override;
+    Size ContentSize() const override { return contentSize; }
+
+    // Native events, raised by a test as the toolkit would raise them. Resizing changes the content size
+    // first, as a real window does.
+    void RaiseResize(Size content);
+    void RaiseMoved(std::int64_t left, std::int64_t top);
+    void RaiseMinimized();
+    void RaiseActivated();
+    bool RaiseCloseRequest();
+    void RaiseContextMenu(std::int64_t x, std::int64_t y);
+
+    std::string title;
+    Size contentSize;
+    Size minimumSize;
+    Size maximumSize;
+    bool resizable{false};
+    bool hasCloseButton{false};
+    bool fullScreen{false};
+    bool visible{false};
+    bool minimized{false};
+    bool destroyed{false};
+    std::optional<Rgba> backgroundColor;
+    std::optional<MenuModel> menuBar;
+    std::vector<ControlPeer*> controls;
+
+private:
+    WindowPeerClient& m_client;
+};
+
+// The recording stand-in for the native toolkit: the whole contract of toolkit/, no display. Every call
+// made on it or its peers is written to one log, and a test raises the native events through the peers.
+class RecordingToolkit final : public Toolkit {
+public:
+    RecordingToolkit();
+    ~RecordingToolkit() override;
+
+    // The toolkit of the current run.
+    static RecordingToolkit& Current();
+
+    void EnableHiDPI(bool enabled) override;
+    void EnableDarkMode(bool enabled) override;
+    void PrepareWebEngine() override;
+    void Initialise(ToolkitClient& client) override;
+    // Reports ToolkitReady, then performs the queued steps in order until Quit() or no step is left.
+    void Run() override;
+    void Quit() override;
+    bool IsRunning() const override { return m_running; }
+    void ProcessEvents(bool mayBlock) override;
+    void SetApplicationMenuBar(MenuModel const* menuBar) override;
+    void CloseColorPanel() override;
+    std::unique_ptr<WindowPeer> CreateWindow(WindowPeerClient& client) override;
+    std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client) override;
+    std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) override;
+
+    // A step of the event loop, performed by Run() after ToolkitReady.
+    void Queue(std::function<void()> step);
+    // Chooses a menu command as the user would.
+    void ChooseMenuCommand(std::string_view command);
+    ToolkitClient* Client() const { return m_client; }
+
+    void Write(std::string entry);
+    std::vector<std::string> const& Log() const { return m_log; }
+    // The position of the first log entry equal to `entry`, or nullopt.
+    std::optional<std::size_t> Find(std::string_view entry) const;
+    bool Logged(std::string_view entry) const { return Find(entry).has_value(); }
+    // The entries that start with `prefix`, in order.
+    std::vector<std::string> EntriesStartingWith(std::string_view prefix) const;
+    void ClearLog() { m_log.clear(); }
+
+    // Live peers, in the order they were made.
+    std::vector<RecordingWindow*> const& Windows() const { return m_windows; }
+    std::vector<RecordingWebView*> const& WebViews() const { return m_webViews; }
+    std::vector<RecordingTextView*> const& TextViews() const { return m_textViews; }
+    void Forget(RecordingWindow* window);
+    void Forget(RecordingControl* control);
+
+    std::optional<MenuModel> applicationMenuBar;
+    bool hiDPI{false};
+    bool darkMode{false};
+    bool webEngineReady{false};
+    int quitRequests{0};
+
+private:
+    ToolkitClient* m_client{nullptr};
+    bool m_running{false};
+    bool m_quitRequested{false};
+    std::deque<std::function<void()>> m_steps;
+    std::vector<std::string> m_log;
+    std::vector<RecordingWindow*> m_windows;
+    std::vector<RecordingWebView*> m_webViews;
+    std::vector<RecordingTextView*> m_textViews;
+    int m_windowCount{0};
+    int m_webViewCount{0};
+    int m_textViewCount{0};
+};
+
+std::string Describe(EditingCommand command);
+
+} // namespace testing_support
