@@ -11,7 +11,8 @@ namespace framework {
 class Color {
 public:
     constexpr Color() = default;
-    constexpr explicit Color(std::uint64_t value) : m_value(static_cast<std::uint32_t>(value)) {}
+    constexpr explicit Color(std::uint64_t value)
+        : m_value(static_cast<std::uint32_t>(value)) {}
 
     constexpr std::uint32_t Value() const { return m_value; }
     constexpr std::uint8_t Transparency() const { return static_cast<std::uint8_t>(m_value >> 24); }

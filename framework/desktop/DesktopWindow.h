@@ -21,9 +21,7 @@ class DesktopUIControl;
 // its class name, makes the native window hidden, raises Layout and CreateControls, the controls' Opening
 // in the order they were added, then the window's Opening, and shows it. Events reach a subclass through
 // the handler table of its class record. Every operation belongs to the main thread.
-class DesktopWindow : public Object,
-                      private toolkit::WindowPeerClient,
-                      private DesktopMenuBar::Observer {
+class DesktopWindow : public Object, private toolkit::WindowPeerClient, private DesktopMenuBar::Observer {
 public:
     enum class Types : std::int64_t {
         Document = 2, // the ordinary document window, the only kind this platform makes

@@ -23,16 +23,24 @@ struct Entry {
     std::string_view text{};
 };
 
-constexpr Entry Integer(std::string_view name, std::int64_t value) { return {name, PropertyType::Integer, value}; }
+constexpr Entry Integer(std::string_view name, std::int64_t value) {
+    return {name, PropertyType::Integer, value};
+}
 constexpr Entry Enumeration(std::string_view name, std::int64_t code) {
     return {name, PropertyType::Enumeration64, code};
 }
 constexpr Entry Enumeration8(std::string_view name, std::uint8_t code) {
     return {name, PropertyType::Enumeration8, code};
 }
-constexpr Entry Boolean(std::string_view name, bool value) { return {name, PropertyType::Boolean, value ? 1 : 0}; }
-constexpr Entry Double(std::string_view name, double value) { return {name, PropertyType::Double, 0, value}; }
-constexpr Entry Single(std::string_view name, float value) { return {name, PropertyType::Single, 0, value}; }
+constexpr Entry Boolean(std::string_view name, bool value) {
+    return {name, PropertyType::Boolean, value ? 1 : 0};
+}
+constexpr Entry Double(std::string_view name, double value) {
+    return {name, PropertyType::Double, 0, value};
+}
+constexpr Entry Single(std::string_view name, float value) {
+    return {name, PropertyType::Single, 0, value};
+}
 constexpr Entry Text(std::string_view name, std::string_view value) {
     return {name, PropertyType::Text, 0, 0, value};
 }

@@ -18,7 +18,8 @@ std::vector<std::unique_ptr<ClassRecord>>& AllRecords() {
 
 } // namespace
 
-ClassRecord::ClassRecord(ClassRecord const* base) : m_base(base) {
+ClassRecord::ClassRecord(ClassRecord const* base)
+    : m_base(base) {
     if (base) {
         m_operations = base->m_operations;
         m_members = base->m_members;
@@ -88,9 +89,8 @@ Value ClassRecord::Invoke(Object& target, std::string_view member, std::span<Val
         if (entry.name != member)
             continue;
         named = true;
-        auto const arity = entry.parameters.empty()
-                               ? 0
-                               : std::ranges::count(entry.parameters, ',') + std::size_t{1};
+        auto const arity =
+            entry.parameters.empty() ? 0 : std::ranges::count(entry.parameters, ',') + std::size_t{1};
         if (arity != args.size())
             continue;
         if (!entry.routine)
@@ -160,7 +160,8 @@ ClassRecord& ClassRecord::AddMembers(std::span<Member const> members) {
 }
 
 ClassRecord& ClassRecord::BindHandler(std::string_view event, Routine handler) {
-    auto slot = std::ranges::find_if(m_handlers, [&](HandlerSlot const& entry) { return entry.event == event; });
+    auto slot =
+        std::ranges::find_if(m_handlers, [&](HandlerSlot const& entry) { return entry.event == event; });
     if (slot == m_handlers.end())
         throw InvalidArgumentException(m_name + " has no event " + std::string(event));
     slot->handler = handler;

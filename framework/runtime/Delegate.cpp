@@ -2,7 +2,8 @@
 
 namespace framework {
 
-Delegate::Delegate(Kind kind, Ref<Object> const& target, Routine routine, std::string_view signature, int flag)
+Delegate::Delegate(Kind kind, Ref<Object> const& target, Routine routine, std::string_view signature,
+                   int flag)
     : m_kind(kind)
     , m_target(target)
     , m_routine(routine)

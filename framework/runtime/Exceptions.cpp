@@ -25,25 +25,37 @@ RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber
     SetClass(Record());
 }
 
-Ref<RuntimeException> RuntimeException::Clone() const { return make<RuntimeException>(*this); }
+Ref<RuntimeException> RuntimeException::Clone() const {
+    return make<RuntimeException>(*this);
+}
 
-void RuntimeException::Raise() const { throw *this; }
+void RuntimeException::Raise() const {
+    throw *this;
+}
 
 ClassRecord& RuntimeException::Record() {
     static ClassRecord* record = nullptr;
     if (!record) {
         record = &ClassRecord::Make(&Object::Record());
-        record->SetName("RuntimeException").SetFactory([]() -> Ref<Object> { return make<RuntimeException>(); });
+        record->SetName("RuntimeException").SetFactory([]() -> Ref<Object> {
+            return make<RuntimeException>();
+        });
     }
     return *record;
 }
 
-ClassRecord& NilObjectException::Record() { return ExceptionRecord<NilObjectException>("NilObjectException"); }
-ClassRecord& IOException::Record() { return ExceptionRecord<IOException>("IOException"); }
+ClassRecord& NilObjectException::Record() {
+    return ExceptionRecord<NilObjectException>("NilObjectException");
+}
+ClassRecord& IOException::Record() {
+    return ExceptionRecord<IOException>("IOException");
+}
 ClassRecord& ThreadAccessingUIException::Record() {
     return ExceptionRecord<ThreadAccessingUIException>("ThreadAccessingUIException");
 }
-ClassRecord& IllegalCastException::Record() { return ExceptionRecord<IllegalCastException>("IllegalCastException"); }
+ClassRecord& IllegalCastException::Record() {
+    return ExceptionRecord<IllegalCastException>("IllegalCastException");
+}
 ClassRecord& InvalidArgumentException::Record() {
     return ExceptionRecord<InvalidArgumentException>("InvalidArgumentException");
 }

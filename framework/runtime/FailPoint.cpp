@@ -12,7 +12,11 @@ FailPoint*& FirstFailPoint() {
 
 } // namespace
 
-FailPoint::FailPoint(std::string_view name) : m_name(name), m_next(FirstFailPoint()) { FirstFailPoint() = this; }
+FailPoint::FailPoint(std::string_view name)
+    : m_name(name)
+    , m_next(FirstFailPoint()) {
+    FirstFailPoint() = this;
+}
 
 FailPoint* FailPoint::Find(std::string_view name) {
     for (auto* point = FirstFailPoint(); point; point = point->m_next) {
@@ -26,7 +30,9 @@ void FailPoint::Arm(RuntimeException const& exception, int skip, int times) {
     ArmWith(exception.Clone(), false, skip, times);
 }
 
-void FailPoint::ArmNil(int skip, int times) { ArmWith(nullptr, true, skip, times); }
+void FailPoint::ArmNil(int skip, int times) {
+    ArmWith(nullptr, true, skip, times);
+}
 
 void FailPoint::ArmWith(Ref<RuntimeException> exception, bool givesNil, int skip, int times) {
     std::lock_guard lock(m_mutex);

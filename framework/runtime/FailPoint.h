@@ -61,7 +61,10 @@ public:
         int skip{0};
         int times{1};
     };
-    ScopedFailPoint(FailPoint& point, GiveNil nil) : m_point(point) { m_point.ArmNil(nil.skip, nil.times); }
+    ScopedFailPoint(FailPoint& point, GiveNil nil)
+        : m_point(point) {
+        m_point.ArmNil(nil.skip, nil.times);
+    }
     ~ScopedFailPoint() { m_point.Disarm(); }
     ScopedFailPoint(ScopedFailPoint const&) = delete;
     ScopedFailPoint& operator=(ScopedFailPoint const&) = delete;

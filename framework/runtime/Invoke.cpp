@@ -13,9 +13,13 @@ void RaiseArgumentCount(std::size_t given, std::size_t expected) {
                                    std::to_string(given));
 }
 
-void RaiseNilReceiver() { throw NilObjectException("The method was called on a nil object"); }
+void RaiseNilReceiver() {
+    throw NilObjectException("The method was called on a nil object");
+}
 
-void RaiseWrongReceiver() { throw IllegalCastException("The method was called on an object of another class"); }
+void RaiseWrongReceiver() {
+    throw IllegalCastException("The method was called on an object of another class");
+}
 
 void RaiseWrongObject(std::size_t index) {
     throw IllegalCastException("Argument " + std::to_string(index + 1) + " is an object of another class");

@@ -100,14 +100,15 @@ template <class Result, class... Args, class Callable>
 Value Apply(Signature<Result, Args...>, Callable&& callable, std::span<Value const> args) {
     if (args.size() != sizeof...(Args))
         RaiseArgumentCount(args.size(), sizeof...(Args));
-    return [&]<std::size_t... I>(std::index_sequence<I...>) -> Value {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)->Value {
         if constexpr (std::is_void_v<Result>) {
             callable(FromValue<Args>(args[I], I)...);
             return {};
         } else {
             return ToValue(callable(FromValue<Args>(args[I], I)...));
         }
-    }(std::index_sequence_for<Args...>{});
+    }
+    (std::index_sequence_for<Args...>{});
 }
 
 template <class C>
@@ -123,13 +124,15 @@ C& Receiver(Object* self) {
 template <class C, class R, class... A>
 Value CallOn(R (C::*method)(A...), Object* self, std::span<Value const> args) {
     C& receiver = Receiver<C>(self);
-    return Apply(Signature<R, A...>{}, [&](A... a) -> R { return (receiver.*method)(a...); }, args);
+    return Apply(
+        Signature<R, A...>{}, [&](A... a) -> R { return (receiver.*method)(a...); }, args);
 }
 
 template <class C, class R, class... A>
 Value CallOn(R (C::*method)(A...) const, Object* self, std::span<Value const> args) {
     C const& receiver = Receiver<C>(self);
-    return Apply(Signature<R, A...>{}, [&](A... a) -> R { return (receiver.*method)(a...); }, args);
+    return Apply(
+        Signature<R, A...>{}, [&](A... a) -> R { return (receiver.*method)(a...); }, args);
 }
 
 template <class R, class... A>

@@ -17,9 +17,13 @@ std::atomic<std::thread::id>& MainThreadId() {
 
 } // namespace
 
-void SetMainThreadToCurrent() { MainThreadId().store(std::this_thread::get_id()); }
+void SetMainThreadToCurrent() {
+    MainThreadId().store(std::this_thread::get_id());
+}
 
-bool IsMainThread() { return MainThreadId().load() == std::this_thread::get_id(); }
+bool IsMainThread() {
+    return MainThreadId().load() == std::this_thread::get_id();
+}
 
 void RequireMainThread() {
     if (!IsMainThread())

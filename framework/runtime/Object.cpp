@@ -27,7 +27,9 @@ WeakLink* Object::LinkForWeakReferences() const {
     return m_weakLink;
 }
 
-ClassRecord const& Object::GetClass() const { return m_class ? *m_class : Record(); }
+ClassRecord const& Object::GetClass() const {
+    return m_class ? *m_class : Record();
+}
 
 ClassRecord& Object::Record() {
     static ClassRecord* record = nullptr;

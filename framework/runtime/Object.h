@@ -35,7 +35,8 @@ public:
 protected:
     Object() = default;
     // Exceptions are thrown by value, so they need a copy; the copy is a new object with no references.
-    Object(Object const& other) noexcept : m_class(other.m_class) {}
+    Object(Object const& other) noexcept
+        : m_class(other.m_class) {}
     // For objects that are not made through make<T>() (exceptions thrown by value).
     void SetClass(ClassRecord const& record) noexcept { m_class = &record; }
 

@@ -58,8 +58,9 @@ T Convert(PropertyValue const& value) {
 
 } // namespace property_detail
 
-// The row routine that sets a property through the class's setter, e.g. PropertySetter<&DesktopWindow::SetWidth>.
-// The mass property setter only calls it on objects of the class whose table holds the row.
+// The row routine that sets a property through the class's setter, e.g.
+// PropertySetter<&DesktopWindow::SetWidth>. The mass property setter only calls it on objects of the class
+// whose table holds the row.
 template <auto Setter>
 void PropertySetter(Object& target, PropertyValue const& value) {
     using Traits = property_detail::SetterTraits<decltype(Setter)>;

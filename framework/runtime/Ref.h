@@ -15,17 +15,26 @@ class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    explicit Ref(T* object) noexcept : m_object(object) { retain(); }
-    Ref(Ref const& other) noexcept : m_object(other.m_object) { retain(); }
-    Ref(Ref&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    explicit Ref(T* object) noexcept
+        : m_object(object) {
+        retain();
+    }
+    Ref(Ref const& other) noexcept
+        : m_object(other.m_object) {
+        retain();
+    }
+    Ref(Ref&& other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(Ref<U> const& other) noexcept : m_object(other.get()) {
+    requires std::is_convertible_v<U*, T*> Ref(Ref<U> const& other)
+    noexcept
+        : m_object(other.get()) {
         retain();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(Ref<U>&& other) noexcept : m_object(other.leak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(Ref<U>&& other)
+    noexcept
+        : m_object(other.leak()) {}
     ~Ref() { release(); }
 
     Ref& operator=(Ref other) noexcept {

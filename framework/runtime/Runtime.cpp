@@ -6,6 +6,7 @@
 #include "runtime/MainThread.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -24,6 +25,7 @@ public:
 // Everything one run keeps, from _RuntimeInit to _RuntimeExit.
 struct RunState {
     std::string programName{"program"};
+    std::string executablePath;
     Ref<RuntimeException> pendingException;
     Routine exceptionHelper{nullptr};
     double frameworkVersion{0};
@@ -72,7 +74,9 @@ void EndRunAfterFailure() {
         State().toolkit->Quit();
 }
 
-void RunThunk(void* action) { (*static_cast<std::function<void()> const*>(action))(); }
+void RunThunk(void* action) {
+    (*static_cast<std::function<void()> const*>(action))();
+}
 
 void RuntimeToolkitClient::ToolkitReady() {
     auto& state = State();
@@ -117,8 +121,8 @@ bool RunTable(std::span<Initialiser const> table) {
             State().pendingException = raised.Clone();
             return false;
         } catch (std::exception const& raised) {
-            State().pendingException =
-                make<RuntimeException>(std::string("initialiser ") + std::string(entry.name) + ": " + raised.what());
+            State().pendingException = make<RuntimeException>(std::string("initialiser ") +
+                                                              std::string(entry.name) + ": " + raised.what());
             return false;
         }
     }
@@ -140,16 +144,25 @@ void _RuntimeInit(int argc, char** argv, char** envp, char** apple) {
     state.finalisers.clear();
     state.exitStatus = kExitNormal;
     state.programName = argc > 0 ? std::string(BaseName(argv[0])) : "program";
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    state.executablePath = error ? std::string() : executable.string();
     SetMainThreadToCurrent();
     state.toolkit = toolkit::MakeToolkit();
 }
+
+std::string const& _RuntimeExecutablePath() { return State().executablePath; }
+
+void _RuntimeSetExecutablePath(std::string path) { State().executablePath = std::move(path); }
 
 void _RuntimeRunInitialisers(std::span<Initialiser const> program) {
     if (RunTable(kFrameworkInitialisers))
         RunTable(program);
 }
 
-Ref<RuntimeException> _RuntimeTakePendingException() { return std::exchange(State().pendingException, nullptr); }
+Ref<RuntimeException> _RuntimeTakePendingException() {
+    return std::exchange(State().pendingException, nullptr);
+}
 
 void _RuntimeCallMain(void (*mainRoutine)()) {
     try {
@@ -161,7 +174,9 @@ void _RuntimeCallMain(void (*mainRoutine)()) {
     }
 }
 
-void _RuntimeSetExceptionHelper(Routine helper) { State().exceptionHelper = helper; }
+void _RuntimeSetExceptionHelper(Routine helper) {
+    State().exceptionHelper = helper;
+}
 
 Ref<Object> _CallFunctionWithExceptionHandling(void* function, void* argument) {
     auto* call = reinterpret_cast<void (*)(void*)>(function);
@@ -173,9 +188,13 @@ Ref<Object> _CallFunctionWithExceptionHandling(void* function, void* argument) {
     }
 }
 
-void _RuntimeDeclareFrameworkVersion(double version) { State().frameworkVersion = version; }
+void _RuntimeDeclareFrameworkVersion(double version) {
+    State().frameworkVersion = version;
+}
 
-double _RuntimeFrameworkVersion() { return State().frameworkVersion; }
+double _RuntimeFrameworkVersion() {
+    return State().frameworkVersion;
+}
 
 void _UnhandledException(std::exception_ptr exception, std::string_view context) {
     fail::UnhandledExceptionReport.Pass();
@@ -194,23 +213,31 @@ void _RunFrameworkInitialization(Routine lateStartup) {
     CurrentToolkit().Initialise(state.toolkitClient);
 }
 
-void _RuntimeRun() { CurrentToolkit().Run(); }
+void _RuntimeRun() {
+    CurrentToolkit().Run();
+}
 
 void _RuntimeQuit() {
     if (State().toolkit)
         State().toolkit->Quit();
 }
 
-bool _RuntimeIsRunning() { return State().toolkit && State().toolkit->IsRunning(); }
+bool _RuntimeIsRunning() {
+    return State().toolkit && State().toolkit->IsRunning();
+}
 
 void _RuntimeRegisterAppObject(Ref<Object> const& application) {
     fail::RegisterAppObject.Pass();
     State().application = application;
 }
 
-Ref<Object> _GetAppObject() { return State().application; }
+Ref<Object> _GetAppObject() {
+    return State().application;
+}
 
-void _RuntimeAddFinaliser(std::function<void()> finaliser) { State().finalisers.push_back(std::move(finaliser)); }
+void _RuntimeAddFinaliser(std::function<void()> finaliser) {
+    State().finalisers.push_back(std::move(finaliser));
+}
 
 void _RuntimeFinalise() {
     auto& state = State();
@@ -231,7 +258,9 @@ void _RuntimeFinalise() {
     state.toolkit.reset();
 }
 
-int _RuntimeExit() { return State().exitStatus; }
+int _RuntimeExit() {
+    return State().exitStatus;
+}
 
 toolkit::Toolkit& CurrentToolkit() {
     auto& state = State();
@@ -240,7 +269,8 @@ toolkit::Toolkit& CurrentToolkit() {
     return *state.toolkit;
 }
 
-bool _RuntimeIsEventHandled(Object const* object, char const* className, char const* event, bool programClass) {
+bool _RuntimeIsEventHandled(Object const* object, char const* className, char const* event,
+                            bool programClass) {
     if (programClass) {
         auto const* record = ClassRecord::FindProgramClass(className ? className : "");
         return record && event && record->HandlerFor(event) != nullptr;

@@ -25,9 +25,14 @@ struct Initialiser {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitAfterUnhandledException = 1;
 
-// Starts a run: records the process arguments and the main thread and makes the toolkit. Any state of an
+// Starts a run: records the process arguments, the running executable's path and the main thread and makes the toolkit. Any state of an
 // earlier run in the same process has been cleared by its finalisers.
 void _RuntimeInit(int argc, char** argv, char** envp, char** apple);
+
+// The running executable's absolute path, as recorded by _RuntimeInit (from /proc/self/exe); "" when the
+// system did not tell. Tests point it at an executable of their own making.
+std::string const& _RuntimeExecutablePath();
+void _RuntimeSetExecutablePath(std::string path);
 
 // Performs the framework's initialisers, then `program`'s in order. The first exception an initialiser
 // leaves stops the table and is kept pending for the main routine.
@@ -80,7 +85,8 @@ int _RuntimeExit();
 // The answer to "does `object` implement `event`?". With `programClass` true, `className` is the short
 // name of one of the program's classes and the answer comes from that class's handler table; otherwise
 // from the handler tables of the object's own class chain.
-bool _RuntimeIsEventHandled(Object const* object, char const* className, char const* event, bool programClass);
+bool _RuntimeIsEventHandled(Object const* object, char const* className, char const* event,
+                            bool programClass);
 
 // The toolkit of the current run, made by _RuntimeInit (or on first use, outside a run).
 toolkit::Toolkit& CurrentToolkit();

@@ -8,7 +8,8 @@ namespace framework {
 // the object is destroyed.
 class WeakLink {
 public:
-    explicit WeakLink(Object* target) : m_target(target) {}
+    explicit WeakLink(Object* target)
+        : m_target(target) {}
 
     void Retain() noexcept { ++m_count; }
     void Release() noexcept {
@@ -31,11 +32,13 @@ template <class T>
 class WeakRef {
 public:
     WeakRef() = default;
-    WeakRef(Ref<T> const& object) : m_link(object ? object->LinkForWeakReferences() : nullptr) {
+    WeakRef(Ref<T> const& object)
+        : m_link(object ? object->LinkForWeakReferences() : nullptr) {
         if (m_link)
             m_link->Retain();
     }
-    WeakRef(WeakRef const& other) : m_link(other.m_link) {
+    WeakRef(WeakRef const& other)
+        : m_link(other.m_link) {
         if (m_link)
             m_link->Retain();
     }

@@ -8,7 +8,9 @@
 
 namespace framework::toolkit {
 
-std::unique_ptr<Toolkit> MakeToolkit() { return std::make_unique<testing_support::RecordingToolkit>(); }
+std::unique_ptr<Toolkit> MakeToolkit() {
+    return std::make_unique<testing_support::RecordingToolkit>();
+}
 
 } // namespace framework::toolkit
 
@@ -16,9 +18,13 @@ namespace testing_support {
 
 namespace {
 
-std::string Flag(bool value) { return value ? "true" : "false"; }
+std::string Flag(bool value) {
+    return value ? "true" : "false";
+}
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string Describe(Rgba color) {
     char text[16];
@@ -27,10 +33,13 @@ std::string Describe(Rgba color) {
 }
 
 std::string Describe(Rect frame) {
-    return Number(frame.left) + "," + Number(frame.top) + "," + Number(frame.width) + "x" + Number(frame.height);
+    return Number(frame.left) + "," + Number(frame.top) + "," + Number(frame.width) + "x" +
+           Number(frame.height);
 }
 
-std::string Describe(Size size) { return Number(size.width) + "x" + Number(size.height); }
+std::string Describe(Size size) {
+    return Number(size.width) + "x" + Number(size.height);
+}
 
 } // namespace
 
@@ -265,7 +274,9 @@ void RecordingWindow::SetMenuBar(MenuModel const* model) {
     Record("SetMenuBar", model ? model->name : "none");
 }
 
-void RecordingWindow::CenterOnScreen() { Record("CenterOnScreen"); }
+void RecordingWindow::CenterOnScreen() {
+    Record("CenterOnScreen");
+}
 
 void RecordingWindow::AddControl(ControlPeer& control) {
     controls.push_back(&control);
@@ -288,14 +299,18 @@ void RecordingWindow::Minimize() {
     RaiseMinimized();
 }
 
-void RecordingWindow::Maximize() { Record("Maximize"); }
+void RecordingWindow::Maximize() {
+    Record("Maximize");
+}
 
 void RecordingWindow::Restore() {
     minimized = false;
     Record("Restore");
 }
 
-void RecordingWindow::Redraw() { Record("Redraw"); }
+void RecordingWindow::Redraw() {
+    Record("Redraw");
+}
 
 void RecordingWindow::RaiseResize(Size content) {
     contentSize = content;
@@ -303,18 +318,26 @@ void RecordingWindow::RaiseResize(Size content) {
     m_client.PeerResized(content);
 }
 
-void RecordingWindow::RaiseMoved(std::int64_t left, std::int64_t top) { m_client.PeerMoved(left, top); }
+void RecordingWindow::RaiseMoved(std::int64_t left, std::int64_t top) {
+    m_client.PeerMoved(left, top);
+}
 
 void RecordingWindow::RaiseMinimized() {
     minimized = true;
     m_client.PeerMinimized();
 }
 
-void RecordingWindow::RaiseActivated() { m_client.PeerActivated(); }
+void RecordingWindow::RaiseActivated() {
+    m_client.PeerActivated();
+}
 
-bool RecordingWindow::RaiseCloseRequest() { return m_client.PeerCloseRequested(); }
+bool RecordingWindow::RaiseCloseRequest() {
+    return m_client.PeerCloseRequested();
+}
 
-void RecordingWindow::RaiseContextMenu(std::int64_t x, std::int64_t y) { m_client.PeerContextMenuRequested(x, y); }
+void RecordingWindow::RaiseContextMenu(std::int64_t x, std::int64_t y) {
+    m_client.PeerContextMenuRequested(x, y);
+}
 
 // Toolkit -------------------------------------------------------------------------------------------------
 
@@ -390,30 +413,37 @@ void RecordingToolkit::SetApplicationMenuBar(MenuModel const* model) {
     Write("toolkit.SetApplicationMenuBar(" + (model ? model->name : std::string("none")) + ")");
 }
 
-void RecordingToolkit::CloseColorPanel() { Write("toolkit.CloseColorPanel()"); }
+void RecordingToolkit::CloseColorPanel() {
+    Write("toolkit.CloseColorPanel()");
+}
 
 std::unique_ptr<WindowPeer> RecordingToolkit::CreateWindow(WindowPeerClient& client) {
-    auto window = std::make_unique<RecordingWindow>(*this, "window" + std::to_string(++m_windowCount), client);
+    auto window =
+        std::make_unique<RecordingWindow>(*this, "window" + std::to_string(++m_windowCount), client);
     m_windows.push_back(window.get());
     Write("toolkit.CreateWindow(" + window->PeerName() + ")");
     return window;
 }
 
 std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& client) {
-    auto view = std::make_unique<RecordingWebView>(*this, "webview" + std::to_string(++m_webViewCount), client);
+    auto view =
+        std::make_unique<RecordingWebView>(*this, "webview" + std::to_string(++m_webViewCount), client);
     m_webViews.push_back(view.get());
     Write("toolkit.CreateWebView(" + view->PeerName() + ")");
     return view;
 }
 
 std::unique_ptr<TextViewPeer> RecordingToolkit::CreateTextView(ControlPeerClient& client) {
-    auto view = std::make_unique<RecordingTextView>(*this, "textview" + std::to_string(++m_textViewCount), client);
+    auto view =
+        std::make_unique<RecordingTextView>(*this, "textview" + std::to_string(++m_textViewCount), client);
     m_textViews.push_back(view.get());
     Write("toolkit.CreateTextView(" + view->PeerName() + ")");
     return view;
 }
 
-void RecordingToolkit::Queue(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+void RecordingToolkit::Queue(std::function<void()> step) {
+    m_steps.push_back(std::move(step));
+}
 
 void RecordingToolkit::ChooseMenuCommand(std::string_view command) {
     Write("toolkit.MenuCommand(" + std::string(command) + ")");
@@ -421,7 +451,9 @@ void RecordingToolkit::ChooseMenuCommand(std::string_view command) {
         m_client->MenuCommand(command);
 }
 
-void RecordingToolkit::Write(std::string entry) { m_log.push_back(std::move(entry)); }
+void RecordingToolkit::Write(std::string entry) {
+    m_log.push_back(std::move(entry));
+}
 
 std::optional<std::size_t> RecordingToolkit::Find(std::string_view entry) const {
     auto found = std::ranges::find(m_log, entry);
@@ -439,7 +471,9 @@ std::vector<std::string> RecordingToolkit::EntriesStartingWith(std::string_view 
     return entries;
 }
 
-void RecordingToolkit::Forget(RecordingWindow* window) { std::erase(m_windows, window); }
+void RecordingToolkit::Forget(RecordingWindow* window) {
+    std::erase(m_windows, window);
+}
 
 void RecordingToolkit::Forget(RecordingControl* control) {
     std::erase_if(m_webViews, [&](RecordingWebView* view) { return view == control; });

@@ -19,7 +19,9 @@ class RecordingToolkit;
 // What every recording peer shares: its name in the log ("window1", "webview2", ...) and the log itself.
 class RecordingPeer {
 public:
-    RecordingPeer(RecordingToolkit& toolkit, std::string name) : m_toolkit(toolkit), m_name(std::move(name)) {}
+    RecordingPeer(RecordingToolkit& toolkit, std::string name)
+        : m_toolkit(toolkit)
+        , m_name(std::move(name)) {}
     std::string const& PeerName() const { return m_name; }
 
 protected:
@@ -33,7 +35,8 @@ private:
 class RecordingControl : public RecordingPeer {
 public:
     RecordingControl(RecordingToolkit& toolkit, std::string name, ControlPeerClient& client)
-        : RecordingPeer(toolkit, std::move(name)), m_client(client) {}
+        : RecordingPeer(toolkit, std::move(name))
+        , m_client(client) {}
     virtual ~RecordingControl();
 
     // Native events, raised by a test as the toolkit would raise them.
@@ -118,7 +121,8 @@ public:
 class RecordingWindow final : public WindowPeer, public RecordingPeer {
 public:
     RecordingWindow(RecordingToolkit& toolkit, std::string name, WindowPeerClient& client)
-        : RecordingPeer(toolkit, std::move(name)), m_client(client) {}
+        : RecordingPeer(toolkit, std::move(name))
+        , m_client(client) {}
     ~RecordingWindow() override;
 
     void SetTitle(std::string_view title) override;

@@ -13,7 +13,8 @@ namespace {
 
 class Counted : public Object {
 public:
-    explicit Counted(int& destroyed) : m_destroyed(destroyed) {}
+    explicit Counted(int& destroyed)
+        : m_destroyed(destroyed) {}
     ~Counted() override { ++m_destroyed; }
     int Answer() { return 42; }
 
@@ -75,7 +76,9 @@ TEST(Delegate, CallsTheMethodOnItsTargetAndRaisesOnceTheTargetIsGone) {
     EXPECT_THROW((*delegate)(), NilObjectException);
 }
 
-std::int64_t Twice(std::int64_t value) { return 2 * value; }
+std::int64_t Twice(std::int64_t value) {
+    return 2 * value;
+}
 
 TEST(Delegate, ModuleRoutineHasNoTargetAndChecksItsArguments) {
     auto delegate = Delegate::ForRoutine(CallRoutine<&Twice>, "( Integer ) as Integer");
