@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The run-time life cycle of a program on the framework, in the order a process goes through it:
