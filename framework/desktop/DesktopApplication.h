@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,15 +22,23 @@ public:
     ~DesktopApplication() override;
 
     // --- Virtual operations ---
+    // Handles the pending events; with a positive `milliseconds`, goes on handling them until that much
+    // time has passed.
     virtual void DoEvents(std::int64_t milliseconds);
+    // Raise DocumentCreated, and DocumentOpened with `item`, through the class record's handler table.
     virtual void NewDocument();
     virtual void OpenDocument(Ref<FolderItem> const& item);
+    // Shows the menu bar anew.
     virtual void RefreshMenuBar();
+    // The kept window at `index`, in the order the windows were made; nil outside.
     virtual Ref<DesktopWindow> Window(std::int64_t index) const;
     virtual Ref<DesktopWindow> WindowAt(std::int64_t index) const;
     virtual std::int64_t WindowCount() const;
+    // Binds an application-level menu handler, called on the application; see
+    // DesktopUIControl::_AddMenuHandler.
     virtual void _AddMenuHandler(std::string_view name, Routine action);
     virtual void _DependencyList();
+    // Handles one round of events; with `mayBlock`, waits for at least one.
     virtual void _DoSingleEvent(bool mayBlock);
     // Checks the display driver model on platforms that have one; nothing to check here.
     virtual void _SanityCheckWDDM();
@@ -48,14 +57,20 @@ public:
     std::string const& PackageInfo() const { return m_packageInfo; }
     std::int64_t RegionCode() const { return m_regionCode; }
 
+    // The application's menu bar, handed to the toolkit when it is set and whenever its tree changes.
     Ref<DesktopMenuBar> MenuBar() const { return m_menuBar; }
     void SetMenuBar(Ref<DesktopMenuBar> const& menuBar);
 
-    // The file item of the running executable.
+    // The file item of the running executable; nil when the run does not know its path.
     Ref<FolderItem> ExecutableFile() const;
 
-    // Reacts to the desktop's appearance notifications by telling every window that its theme changed.
+    // The one method of the interface "_MacOSDistributedNotifications.iNotify": on the desktop's
+    // interface-theme and colour-preference notifications it tells every window that its theme changed.
     void _MacOSNotificationReceived(std::string name, void* object, void* userInfo);
+
+    // Raises application event `event` through the class record's handler table and gives the handler's
+    // answer; nothing when the event has no handler there.
+    Value _RaiseEvent(std::string_view event, std::span<Value const> args = {});
 
     // --- Shared ---
     static void _SetSupportsHiDPI(bool supported);
@@ -67,9 +82,12 @@ public:
     static void _InitPlugins();
 
     // ToolkitEventTarget: a chosen command goes to the focused control of the frontmost window, then that
-    // window, then the application; when none takes it, the quit item quits and any other command is the
-    // focused control's native one. The focus then goes back to the control that had it.
+    // window, then the application; when none takes it, the quit item (of the application's menu bar or
+    // the window's) quits and any other command is the focused control's native one. The focus then goes
+    // back to the control that had it.
     void _HandleMenuCommand(std::string_view command) override;
+    // Calls the notification method through the class record's interface table, then raises
+    // AppearanceChanged.
     void _HandleAppearanceChanged() override;
 
     static ClassRecord& Record();
@@ -79,7 +97,9 @@ protected:
 
 private:
     void _MenuBarChanged(DesktopMenuBar const& bar) override;
-    bool RunsQuitAction(std::string_view command) const;
+    void PushMenuBar() const;
+    bool RunOwnMenuHandler(std::string_view command);
+    bool RunsQuitAction(std::string_view command, Ref<DesktopWindow> const& window) const;
 
     std::int64_t m_majorVersion{0};
     std::int64_t m_minorVersion{0};
@@ -94,13 +114,15 @@ private:
     std::map<std::string, Routine, std::less<>> m_menuHandlers;
 };
 
-// The framework's quit action: closes every window, then ends the event loop.
+// The framework's quit action: raises the application's CancelClosing (true: nothing more happens) and
+// Closing, closes every window, then ends the event loop.
 void Quit();
 
 // The shared colour picker and the system's colour panel.
 class DesktopColorPicker {
 public:
-    // Closes the picker's current instance, if any, then the system's shared colour panel, if it exists.
+    // Closes the picker's current instance, if any (this platform makes none), then the toolkit's colour
+    // panel, if it has one open.
     static void Close();
 };
 

@@ -49,7 +49,8 @@ public:
 
     ~DesktopControl() override;
 
-    // Readies the control to be added to a window: makes its native side. Main thread only.
+    // Readies the control to be added to a window: makes its native side through the concrete class. Main
+    // thread only; a second call does nothing.
     virtual void Constructor();
 
     std::string const& Name() const { return m_name; }
@@ -60,10 +61,13 @@ public:
     // The window that holds the control; nil before it is added and after the window closed.
     Ref<DesktopWindow> Window() const;
 
-    // Binds `handler` to event `event`; a second binding of the same event replaces the first.
+    // Binds `handler` to event `event` (0 to 19, see ControlEvent); a second binding of the same event
+    // replaces the first, and a nil handler removes the binding. Another number raises
+    // InvalidArgumentException.
     void _AddEventHandler(std::int64_t event, Ref<Delegate> const& handler);
     Ref<Delegate> _EventHandler(std::int64_t event) const;
-    // Raises event `event`: calls its delegate with this control, then `args`. Nothing when none is bound.
+    // Raises event `event`: calls its delegate with this control, then `args`, and gives the delegate's
+    // answer. Nothing when none is bound.
     Value _RaiseEvent(ControlEvent event, std::span<Value const> args = {});
 
     // Called by the window that adds the control, and when that window closes.
@@ -75,6 +79,10 @@ public:
 protected:
     DesktopControl() = default;
     bool IsConstructed() const { return m_constructed; }
+    // Makes the native side of the concrete control; called once, by Constructor.
+    virtual void MakeNativeSide() {}
+    // "the Opening event of HTMLViewer1": where an exception that leaves a handler came from.
+    std::string EventContext(std::string_view event) const;
 
 private:
     std::string m_name;

@@ -17,9 +17,9 @@ public:
     DesktopHTMLViewer() = default;
     ~DesktopHTMLViewer() override;
 
-    void Constructor() override;
-
-    // Shows `source` as the page; relative references in it resolve against `baseFile` (nil: none).
+    // Shows `source` as the page; relative references in it resolve against `baseFile`, handed to the
+    // engine as its file:// address (nil, or an item that stands for nothing: no base). The viewer must
+    // have its native side: before Constructor and after its window closed it raises NilObjectException.
     void LoadPage(std::string_view source, Ref<FolderItem> const& baseFile);
 
     // The viewer's built-in edit actions. Each does nothing and answers false, that is, leaves the
@@ -30,13 +30,13 @@ public:
     bool _EditPaste_Action();
     bool _EditSelectAll_Action();
 
-    bool _RunNativeMenuCommand(std::string_view name) override;
     void _Close() override;
 
     static ClassRecord& Record();
 
 protected:
     toolkit::ControlPeer* Peer() const override { return m_peer.get(); }
+    void MakeNativeSide() override;
 
 private:
     std::unique_ptr<toolkit::WebViewPeer> m_peer;

@@ -47,7 +47,7 @@ public:
     // The entry that holds this one; nil for a root.
     Ref<DesktopMenuItem> Parent() const;
 
-    // Appends `item` as the last entry.
+    // Appends `item` as the last entry; AddMenuAt puts it before the entry at `index` (0 to Count()).
     virtual void AddMenu(Ref<DesktopMenuItem> const& item);
     virtual void AddMenuAt(std::int64_t index, Ref<DesktopMenuItem> const& item);
     // The direct entry whose Name is `name`, or nil.
@@ -57,6 +57,7 @@ public:
     // Takes this entry out of the entry that holds it.
     virtual void Close();
     virtual std::int64_t Count() const;
+    // An index outside 0 to Count() - 1 raises InvalidArgumentException.
     virtual Ref<DesktopMenuItem> MenuAt(std::int64_t index) const;
     virtual void RemoveMenuAt(std::int64_t index);
 
@@ -70,7 +71,7 @@ public:
     virtual void _SelfEnable();
     // Disables this entry and every entry below it.
     virtual void _DisableEntirely();
-    // Replaces the entry named `name` below this one with `item`.
+    // Replaces the entry named `name` below this one (the first _Lookup finds) with `item`.
     virtual void _Swap(std::string_view name, Ref<DesktopMenuItem> const& item);
     virtual void _DependencyList();
 
@@ -86,7 +87,11 @@ protected:
     void _TreeChanged();
 
 private:
+    // Raises InvalidArgumentException unless 0 <= index < limit.
     void CheckIndex(std::int64_t index, std::int64_t limit) const;
+    void Insert(std::int64_t index, Ref<DesktopMenuItem> const& item);
+    // Takes over `item`'s settings and copies of its entries.
+    void CopyFrom(DesktopMenuItem const& item);
 
     std::string m_name;
     std::string m_text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/ColorGroup.h"
 #include "desktop/DesktopTextControl.h"
 #include "toolkit/TextViewPeer.h"
 
@@ -8,15 +9,14 @@
 
 namespace framework {
 
-class ColorGroup;
-
 // The alignment of a text control's text.
 enum class TextAlignments : std::int64_t { Default = 0, Left = 1, Center = 2, Right = 3 };
 // The unit of a font size.
 enum class FontUnits : std::uint8_t { Default = 0, Pixel = 1, Point = 2, Inch = 3, Millimeter = 4 };
 
 // A multi-line text area. Every setting is kept even where the native view has no counterpart, so that
-// reading it back gives what was set.
+// reading it back gives what was set. An enumeration code outside its enumeration raises
+// InvalidArgumentException.
 class DesktopTextArea final : public DesktopTextControl {
 public:
     // How the area takes text that is not plain Unicode.
@@ -24,8 +24,6 @@ public:
 
     DesktopTextArea() = default;
     ~DesktopTextArea() override;
-
-    void Constructor() override;
 
     Ref<ColorGroup> BackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(Ref<ColorGroup> const& color);
@@ -79,15 +77,15 @@ public:
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
     UnicodeModes UnicodeMode() const { return m_unicodeMode; }
-    void SetUnicodeMode(UnicodeModes mode) { m_unicodeMode = mode; }
+    void SetUnicodeMode(UnicodeModes mode);
 
-    bool _RunNativeMenuCommand(std::string_view name) override;
     void _Close() override;
 
     static ClassRecord& Record();
 
 protected:
     toolkit::ControlPeer* Peer() const override { return m_peer.get(); }
+    void MakeNativeSide() override;
     void PushStateToPeer() override;
     void SpellCheckingChanged() override;
 

@@ -50,25 +50,29 @@ public:
     std::string const& InitialParent() const { return m_initialParent; }
     void SetInitialParent(std::string_view parent) { m_initialParent = parent; }
 
+    // Gives the control the keyboard focus, and makes it the control its window gives the focus back to.
     void SetFocus();
     bool HasFocus() const;
+    // Whether the control takes part in the window's tab order now: AllowTabStop, Visible and Enabled.
+    bool _TakesTabStop() const;
 
-    // Follows a change of the window's content size by the edges the control is locked to.
+    // Follows a change of the window's content size by the edges the control is locked to: locked left and
+    // right, its width follows the change; locked right only, it moves with the right edge; otherwise it
+    // stays. Likewise vertically, with top and bottom.
     void _ParentResized(toolkit::Size from, toolkit::Size to);
 
     // Binds menu item `name` to `action`, called on this control; it answers whether it handled the
-    // command. A second binding of the same name replaces the first.
+    // command. A second binding of the same name replaces the first; a nil action removes the binding.
     using MenuAction = Routine;
     void _AddMenuHandler(std::string_view name, MenuAction action);
-    // The bound action of `name`, called on this control; false when none is bound.
+    // The bound action of `name`, called on this control: false when none is bound or it answered false;
+    // an action that gives no answer took the command.
     bool _HandleMenuCommand(std::string_view name);
-    bool _HasMenuHandler(std::string_view name) const;
-    // What the native control does for a standard menu command (EditCopy, EditSelectAll, ...) when no
-    // handler took it; false when it has nothing for the command.
+    // The action bound to `name`; nil when none is.
+    MenuAction _MenuHandler(std::string_view name) const;
+    // What the native control does for a standard menu command (EditUndo, EditCut, EditCopy, EditPaste,
+    // EditClear, EditSelectAll) when no handler took it; false when it has nothing for the command.
     virtual bool _RunNativeMenuCommand(std::string_view name);
-
-    void _AttachToWindow(DesktopWindow& window) override;
-    void _Close() override;
 
     static ClassRecord& Record();
 
@@ -84,6 +88,9 @@ protected:
     void PeerFocusLost() override;
 
 private:
+    // The window places the control's peer in its native window.
+    friend class DesktopWindow;
+
     void PushFrame();
 
     toolkit::Rect m_frame;

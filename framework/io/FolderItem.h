@@ -13,24 +13,31 @@ class TextInputStream;
 // is a symbolic link.
 class FolderItem final : public Object {
 public:
+    // A relative path is taken from the current folder. Repeated separators, "." components and a trailing
+    // separator are dropped; ".." components are kept as written, since resolving them without the file
+    // system would change what a path through an alias means.
     explicit FolderItem(std::string nativePath);
 
     // The absolute path; "" for an item that stands for nothing.
     std::string const& NativePath() const { return m_nativePath; }
+    // The last component of the path; "" for the root and for an item that stands for nothing.
     std::string Name() const;
+    // Whether a file or folder is at the path, an alias counting as what it leads to.
     bool Exists() const;
     bool IsFolder() const;
 
-    // The folder that holds the item; nil for the root.
+    // The folder that holds the item; nil for the root and for an item that stands for nothing.
     Ref<FolderItem> Parent() const;
 
-    // The item named `name` in this folder, following it when it is an alias and `followAlias` is true.
-    // Nil when no such child exists (a broken alias included). An empty name, or one that holds a path
-    // separator, makes no child item at all and raises NilObjectException.
+    // The item named `name` in this folder. With `followAlias` true an alias gives the item of its target
+    // (its real path), otherwise the item of the alias itself. Nil when no such child exists, a broken alias
+    // included. A name that makes no child item at all raises NilObjectException: an empty name, ".", "..",
+    // one that holds a path separator or a NUL byte, or any name asked of an item that stands for nothing.
     Ref<FolderItem> Child(std::string_view name, bool followAlias = true) const;
 
     // A stream that reads the file from its start; nil when the file cannot be opened for reading (it does
-    // not exist, is a folder, or access is refused).
+    // not exist, is a folder, or access is refused). Only regular files are opened: a device or a pipe could
+    // block the caller or never end.
     Ref<TextInputStream> OpenAsTextFile() const;
 
     static ClassRecord& Record();
@@ -39,8 +46,9 @@ private:
     std::string m_nativePath;
 };
 
-// A new empty file, private to the user (mode 0600), in the system's temporary folder. The framework
-// removes every temporary item it made when the run ends.
+// A new empty file, private to the user (mode 0600), in the system's temporary folder (TMPDIR, else /tmp).
+// The framework removes every temporary item it made when the run ends. Raises IOException carrying the
+// error number when no file can be made there.
 Ref<FolderItem> GetTemporaryFolderItem();
 
 } // namespace framework

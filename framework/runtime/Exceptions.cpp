@@ -19,6 +19,10 @@ ClassRecord& ExceptionRecord(std::string_view name) {
 
 } // namespace
 
+void RaiseNilObjectUse() {
+    throw NilObjectException("A nil object was used");
+}
+
 RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber)
     : m_message(std::move(message))
     , m_errorNumber(errorNumber) {

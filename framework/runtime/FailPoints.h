@@ -11,7 +11,6 @@ inline FailPoint Initialiser{"Runtime.Initialiser"};
 inline FailPoint UnhandledExceptionReport{"Runtime.UnhandledExceptionReport"};
 inline FailPoint FrameworkInitialization{"Runtime.FrameworkInitialization"};
 inline FailPoint RegisterAppObject{"Runtime.RegisterAppObject"};
-inline FailPoint EventLoop{"Runtime.EventLoop"};
 
 // Application
 inline FailPoint SetVersionData{"DesktopApplication._x_SetVersionData"};

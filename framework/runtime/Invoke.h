@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -34,7 +35,9 @@ struct IsRef<Ref<T>> : std::true_type {
 template <class T>
 T FromValue(Value const& value, std::size_t index) {
     using Plain = std::remove_cvref_t<T>;
-    if constexpr (IsRef<Plain>::value) {
+    if constexpr (std::is_same_v<Plain, Value>) {
+        return value;
+    } else if constexpr (IsRef<Plain>::value) {
         using Target = typename IsRef<Plain>::Target;
         if (std::holds_alternative<std::monostate>(value))
             return {};
@@ -47,7 +50,7 @@ T FromValue(Value const& value, std::size_t index) {
         if (!typed)
             RaiseWrongObject(index);
         return Ref<Target>(typed);
-    } else if constexpr (std::is_same_v<Plain, std::string>) {
+    } else if constexpr (std::is_same_v<Plain, std::string> || std::is_same_v<Plain, std::string_view>) {
         if (auto const* text = std::get_if<std::string>(&value))
             return *text;
         if (std::holds_alternative<std::monostate>(value))
@@ -102,10 +105,10 @@ Value Apply(Signature<Result, Args...>, Callable&& callable, std::span<Value con
         RaiseArgumentCount(args.size(), sizeof...(Args));
     return [&]<std::size_t... I>(std::index_sequence<I...>)->Value {
         if constexpr (std::is_void_v<Result>) {
-            callable(FromValue<Args>(args[I], I)...);
+            callable(FromValue<std::remove_cvref_t<Args>>(args[I], I)...);
             return {};
         } else {
-            return ToValue(callable(FromValue<Args>(args[I], I)...));
+            return ToValue(callable(FromValue<std::remove_cvref_t<Args>>(args[I], I)...));
         }
     }
     (std::index_sequence_for<Args...>{});

@@ -8,8 +8,11 @@
 
 namespace framework {
 
-// A counted reference to an Object. Nil when empty. Releasing is automatic on every path, the exception
-// path included.
+// Raises NilObjectException: using a nil reference raises before the use, as the framework's convention is.
+[[noreturn]] void RaiseNilObjectUse();
+
+// A counted reference to an Object. Nil when empty; using a nil reference through -> or * raises
+// NilObjectException. Releasing is automatic on every path, the exception path included.
 template <class T>
 class Ref {
 public:
@@ -43,8 +46,16 @@ public:
     }
 
     T* get() const noexcept { return m_object; }
-    T* operator->() const noexcept { return m_object; }
-    T& operator*() const noexcept { return *m_object; }
+    T* operator->() const {
+        if (!m_object)
+            RaiseNilObjectUse();
+        return m_object;
+    }
+    T& operator*() const {
+        if (!m_object)
+            RaiseNilObjectUse();
+        return *m_object;
+    }
     explicit operator bool() const noexcept { return m_object != nullptr; }
 
     // Gives up the reference without releasing it; the caller takes it over.

@@ -151,9 +151,13 @@ void _RuntimeInit(int argc, char** argv, char** envp, char** apple) {
     state.toolkit = toolkit::MakeToolkit();
 }
 
-std::string const& _RuntimeExecutablePath() { return State().executablePath; }
+std::string const& _RuntimeExecutablePath() {
+    return State().executablePath;
+}
 
-void _RuntimeSetExecutablePath(std::string path) { State().executablePath = std::move(path); }
+void _RuntimeSetExecutablePath(std::string path) {
+    State().executablePath = std::move(path);
+}
 
 void _RuntimeRunInitialisers(std::span<Initialiser const> program) {
     if (RunTable(kFrameworkInitialisers))

@@ -26,8 +26,8 @@ struct Initialiser {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitAfterUnhandledException = 1;
 
-// Starts a run: records the process arguments, the running executable's path and the main thread and makes the toolkit. Any state of an
-// earlier run in the same process has been cleared by its finalisers.
+// Starts a run: records the process arguments, the running executable's path and the main thread and makes
+// the toolkit. Any state of an earlier run in the same process has been cleared by its finalisers.
 void _RuntimeInit(int argc, char** argv, char** envp, char** apple);
 
 // The running executable's absolute path, as recorded by _RuntimeInit (from /proc/self/exe); "" when the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace framework::toolkit {
 
@@ -219,6 +220,7 @@ void RecordingTextView::GrabFocus() {
 }
 
 bool RecordingTextView::RunEditingCommand(EditingCommand command) {
+    editingCommands.push_back(command);
     Record("RunEditingCommand", Describe(command));
     return true;
 }
@@ -327,8 +329,21 @@ void RecordingWindow::RaiseMinimized() {
     m_client.PeerMinimized();
 }
 
+void RecordingWindow::RaiseMaximized() {
+    m_client.PeerMaximized();
+}
+
+void RecordingWindow::RaiseRestored() {
+    minimized = false;
+    m_client.PeerRestored();
+}
+
 void RecordingWindow::RaiseActivated() {
     m_client.PeerActivated();
+}
+
+void RecordingWindow::RaiseDeactivated() {
+    m_client.PeerDeactivated();
 }
 
 bool RecordingWindow::RaiseCloseRequest() {
@@ -382,6 +397,8 @@ void RecordingToolkit::Run() {
     } stop{m_running};
     if (m_client)
         m_client->ToolkitReady();
+    if (auto script = std::exchange(NextRunScript(), nullptr))
+        script(*this);
     while (!m_quitRequested && !m_steps.empty()) {
         auto step = std::move(m_steps.front());
         m_steps.pop_front();
@@ -441,14 +458,26 @@ std::unique_ptr<TextViewPeer> RecordingToolkit::CreateTextView(ControlPeerClient
     return view;
 }
 
+std::function<void(RecordingToolkit&)>& RecordingToolkit::NextRunScript() {
+    static std::function<void(RecordingToolkit&)> script;
+    return script;
+}
+
+void RecordingToolkit::WhenNextRunning(std::function<void(RecordingToolkit&)> script) {
+    NextRunScript() = std::move(script);
+}
+
 void RecordingToolkit::Queue(std::function<void()> step) {
     m_steps.push_back(std::move(step));
 }
 
 void RecordingToolkit::ChooseMenuCommand(std::string_view command) {
+    // A real toolkit has no menus before it is initialised; a test that chooses one earlier is mistaken.
+    if (!m_client)
+        throw std::logic_error("menu command " + std::string(command) +
+                               " chosen before the framework initialised the toolkit");
     Write("toolkit.MenuCommand(" + std::string(command) + ")");
-    if (m_client)
-        m_client->MenuCommand(command);
+    m_client->MenuCommand(command);
 }
 
 void RecordingToolkit::Write(std::string entry) {

@@ -148,7 +148,10 @@ public:
     void RaiseResize(Size content);
     void RaiseMoved(std::int64_t left, std::int64_t top);
     void RaiseMinimized();
+    void RaiseMaximized();
+    void RaiseRestored();
     void RaiseActivated();
+    void RaiseDeactivated();
     bool RaiseCloseRequest();
     void RaiseContextMenu(std::int64_t x, std::int64_t y);
 
@@ -197,7 +200,11 @@ public:
 
     // A step of the event loop, performed by Run() after ToolkitReady.
     void Queue(std::function<void()> step);
-    // Chooses a menu command as the user would.
+    // What the next Run() of any recording toolkit does right after ToolkitReady, before its queued steps;
+    // for runs whose toolkit is made where the test cannot reach it first (a whole process entry).
+    static void WhenNextRunning(std::function<void(RecordingToolkit&)> script);
+    // Chooses a menu command as the user would. Raises std::logic_error before the framework initialised
+    // the toolkit (_RunFrameworkInitialization), when a real toolkit has no menus yet.
     void ChooseMenuCommand(std::string_view command);
     ToolkitClient* Client() const { return m_client; }
 
@@ -224,6 +231,8 @@ public:
     int quitRequests{0};
 
 private:
+    static std::function<void(RecordingToolkit&)>& NextRunScript();
+
     ToolkitClient* m_client{nullptr};
     bool m_running{false};
     bool m_quitRequested{false};

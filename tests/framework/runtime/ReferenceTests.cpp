@@ -51,6 +51,12 @@ TEST(Ref, CopiesAndMovesKeepOneCountPerReference) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST(Ref, UsingANilReferenceRaisesNilObjectException) {
+    Ref<Counted> nothing;
+    EXPECT_THROW(nothing->Answer(), NilObjectException);
+    EXPECT_THROW(*nothing, NilObjectException);
+}
+
 TEST(WeakRef, GivesTheTargetWhileItLivesAndNilOnceItIsGone) {
     int destroyed = 0;
     auto object = make<Counted>(destroyed);

@@ -1,0 +1,99 @@
+#include "desktop/DesktopHTMLViewer.h"
+
+#include "io/FolderItem.h"
+#include "runtime/FailPoints.h"
+#include "runtime/MainThread.h"
+#include "runtime/Runtime.h"
+
+#include <string>
+
+namespace framework {
+
+namespace {
+
+using Viewer = DesktopHTMLViewer;
+
+// The file:// address of an absolute path: every byte but the unreserved characters and "/" is
+// percent-encoded, so that spaces and non-ASCII names survive.
+std::string FileUri(std::string_view path) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        bool const unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (unreserved) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri;
+}
+
+} // namespace
+
+DesktopHTMLViewer::~DesktopHTMLViewer() = default;
+
+void DesktopHTMLViewer::MakeNativeSide() {
+    m_peer = CurrentToolkit().CreateWebView(*this);
+    PushStateToPeer();
+}
+
+void DesktopHTMLViewer::LoadPage(std::string_view source, Ref<FolderItem> const& baseFile) {
+    RequireMainThread();
+    fail::LoadPage.Pass();
+    if (!m_peer)
+        throw NilObjectException("The HTML viewer " + Name() +
+                                 " has no native side: it was never constructed, or its window closed");
+    std::string const baseUri =
+        baseFile && !baseFile->NativePath().empty() ? FileUri(baseFile->NativePath()) : std::string();
+    m_peer->LoadHTML(source, baseUri);
+}
+
+// The edit actions leave every command to the framework, which has the web engine carry it out.
+bool DesktopHTMLViewer::_EditClear_Action() {
+    return false;
+}
+bool DesktopHTMLViewer::_EditCopy_Action() {
+    return false;
+}
+bool DesktopHTMLViewer::_EditCut_Action() {
+    return false;
+}
+bool DesktopHTMLViewer::_EditPaste_Action() {
+    return false;
+}
+bool DesktopHTMLViewer::_EditSelectAll_Action() {
+    return false;
+}
+
+void DesktopHTMLViewer::_Close() {
+    DesktopHTMLViewerBase::_Close();
+    m_peer.reset();
+}
+
+ClassRecord& DesktopHTMLViewer::Record() {
+    static ClassRecord* record = nullptr;
+    if (record)
+        return *record;
+    record = &ClassRecord::Make(&DesktopHTMLViewerBase::Record());
+    // The viewer's own members, for introspection and for delegates made over its edit actions.
+    Member const members[] = {
+        {.name = "LoadPage", .parameters = "String, FolderItem", .routine = CallMember<&Viewer::LoadPage>},
+        {.name = "_EditClear_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditClear_Action>},
+        {.name = "_EditCopy_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditCopy_Action>},
+        {.name = "_EditCut_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditCut_Action>},
+        {.name = "_EditPaste_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditPaste_Action>},
+        {.name = "_EditSelectAll_Action",
+         .result = "Boolean",
+         .routine = CallMember<&Viewer::_EditSelectAll_Action>},
+    };
+    record->SetName("DesktopHTMLViewer")
+        .SetFactory([]() -> Ref<Object> { return make<DesktopHTMLViewer>(); })
+        .AddMembers(members);
+    return *record;
+}
+
+} // namespace framework

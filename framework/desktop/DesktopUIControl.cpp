@@ -1,0 +1,248 @@
+#include "desktop/DesktopUIControl.h"
+
+#include "desktop/DesktopWindow.h"
+#include "runtime/MainThread.h"
+#include "runtime/Runtime.h"
+
+#include <optional>
+
+namespace framework {
+
+namespace {
+
+using UI = DesktopUIControl;
+using toolkit::EditingCommand;
+
+// The events a control with a place in the window adds, numbered on from DesktopControl's (ControlEvent).
+constexpr std::string_view kEvents[] = {
+    "ConstructContextualMenu",
+    "ContextualMenuItemSelected",
+    "DragEnter",
+    "DragExit",
+    "DragOver",
+    "DropObject",
+    "FocusLost",
+    "FocusReceived",
+    "KeyDown",
+    "KeyUp",
+    "MouseDown",
+    "MouseDrag",
+    "MouseEnter",
+    "MouseExit",
+    "MouseMove",
+    "MouseUp",
+    "MouseWheel",
+};
+static_assert(std::size(kEvents) ==
+              kControlEventCount - static_cast<std::size_t>(ControlEvent::ConstructContextualMenu));
+
+constexpr Property kProperties[] = {
+    {.name = "Left", .type = PropertyType::Integer, .set = PropertySetter<&UI::SetLeft>},
+    {.name = "Top", .type = PropertyType::Integer, .set = PropertySetter<&UI::SetTop>},
+    {.name = "Width", .type = PropertyType::Integer, .set = PropertySetter<&UI::SetWidth>},
+    {.name = "Height", .type = PropertyType::Integer, .set = PropertySetter<&UI::SetHeight>},
+    {.name = "LockLeft", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetLockLeft>},
+    {.name = "LockTop", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetLockTop>},
+    {.name = "LockRight", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetLockRight>},
+    {.name = "LockBottom", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetLockBottom>},
+    {.name = "TabIndex", .type = PropertyType::Integer, .set = PropertySetter<&UI::SetTabIndex>},
+    {.name = "TabPanelIndex",
+     .type = PropertyType::Integer,
+     .set = PropertySetter<&UI::SetTabPanelIndex>,
+     .flags = PropertyFlags::Hidden},
+    {.name = "TabStop",
+     .type = PropertyType::Boolean,
+     .set = PropertySetter<&UI::SetAllowTabStop>,
+     .flags = PropertyFlags::Deprecated},
+    {.name = "AllowTabStop", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetAllowTabStop>},
+    {.name = "Enabled", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetEnabled>},
+    {.name = "Tooltip", .type = PropertyType::Text, .set = PropertySetter<&UI::SetTooltip>},
+    {.name = "Visible", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetVisible>},
+    {.name = "Transparent", .type = PropertyType::Boolean, .set = PropertySetter<&UI::SetTransparent>},
+    {.name = "AllowAutoDeactivate",
+     .type = PropertyType::Boolean,
+     .set = PropertySetter<&UI::SetAllowAutoDeactivate>},
+    {.name = "InitialParent",
+     .type = PropertyType::Text,
+     .set = PropertySetter<&UI::SetInitialParent>,
+     .flags = PropertyFlags::Hidden},
+};
+static_assert(std::size(kProperties) == 18);
+
+// The standard menu items whose commands a native control can carry out by itself.
+struct NativeCommand {
+    std::string_view menuItem;
+    EditingCommand command;
+};
+constexpr NativeCommand kNativeCommands[] = {
+    {"EditUndo", EditingCommand::Undo},    {"EditCut", EditingCommand::Cut},
+    {"EditCopy", EditingCommand::Copy},    {"EditPaste", EditingCommand::Paste},
+    {"EditClear", EditingCommand::Delete}, {"EditSelectAll", EditingCommand::SelectAll},
+};
+
+std::optional<EditingCommand> NativeCommandFor(std::string_view menuItem) {
+    for (auto const& entry : kNativeCommands) {
+        if (entry.menuItem == menuItem)
+            return entry.command;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void DesktopUIControl::SetLeft(std::int64_t left) {
+    RequireMainThread();
+    m_frame.left = left;
+    PushFrame();
+}
+
+void DesktopUIControl::SetTop(std::int64_t top) {
+    RequireMainThread();
+    m_frame.top = top;
+    PushFrame();
+}
+
+void DesktopUIControl::SetWidth(std::int64_t width) {
+    RequireMainThread();
+    m_frame.width = width;
+    PushFrame();
+}
+
+void DesktopUIControl::SetHeight(std::int64_t height) {
+    RequireMainThread();
+    m_frame.height = height;
+    PushFrame();
+}
+
+void DesktopUIControl::SetAllowTabStop(bool allow) {
+    RequireMainThread();
+    m_allowTabStop = allow;
+    if (auto* peer = Peer())
+        peer->SetFocusable(allow);
+}
+
+void DesktopUIControl::SetEnabled(bool enabled) {
+    RequireMainThread();
+    m_enabled = enabled;
+    if (auto* peer = Peer())
+        peer->SetEnabled(enabled);
+}
+
+void DesktopUIControl::SetTooltip(std::string_view tooltip) {
+    RequireMainThread();
+    m_tooltip = tooltip;
+    if (auto* peer = Peer())
+        peer->SetTooltip(tooltip);
+}
+
+void DesktopUIControl::SetVisible(bool visible) {
+    RequireMainThread();
+    m_visible = visible;
+    if (auto* peer = Peer())
+        peer->SetVisible(visible);
+}
+
+void DesktopUIControl::SetFocus() {
+    RequireMainThread();
+    if (auto window = Window())
+        window->_ControlReceivedFocus(*this);
+    if (auto* peer = Peer())
+        peer->GrabFocus();
+}
+
+bool DesktopUIControl::HasFocus() const {
+    RequireMainThread();
+    auto* peer = Peer();
+    return peer && peer->HasFocus();
+}
+
+bool DesktopUIControl::_TakesTabStop() const {
+    return m_allowTabStop && m_visible && m_enabled;
+}
+
+void DesktopUIControl::_ParentResized(toolkit::Size from, toolkit::Size to) {
+    auto const follow = [](std::int64_t& start, std::int64_t& extent, bool lockStart, bool lockEnd,
+                           std::int64_t delta) {
+        if (lockStart && lockEnd)
+            extent += delta;
+        else if (lockEnd)
+            start += delta;
+    };
+    follow(m_frame.left, m_frame.width, m_lockLeft, m_lockRight, to.width - from.width);
+    follow(m_frame.top, m_frame.height, m_lockTop, m_lockBottom, to.height - from.height);
+    PushFrame();
+}
+
+void DesktopUIControl::_AddMenuHandler(std::string_view name, MenuAction action) {
+    RequireMainThread();
+    if (!action) {
+        if (auto found = m_menuHandlers.find(name); found != m_menuHandlers.end())
+            m_menuHandlers.erase(found);
+        return;
+    }
+    m_menuHandlers.insert_or_assign(std::string(name), action);
+}
+
+bool DesktopUIControl::_HandleMenuCommand(std::string_view name) {
+    RequireMainThread();
+    auto found = m_menuHandlers.find(name);
+    if (found == m_menuHandlers.end())
+        return false;
+    Ref<DesktopUIControl> self(this);
+    Value const answer = found->second(this, {});
+    auto const* handled = std::get_if<bool>(&answer);
+    return !handled || *handled;
+}
+
+DesktopUIControl::MenuAction DesktopUIControl::_MenuHandler(std::string_view name) const {
+    auto found = m_menuHandlers.find(name);
+    return found == m_menuHandlers.end() ? nullptr : found->second;
+}
+
+bool DesktopUIControl::_RunNativeMenuCommand(std::string_view name) {
+    RequireMainThread();
+    auto command = NativeCommandFor(name);
+    auto* peer = Peer();
+    return command && peer && peer->RunEditingCommand(*command);
+}
+
+void DesktopUIControl::PushStateToPeer() {
+    auto* peer = Peer();
+    if (!peer)
+        return;
+    peer->SetFrame(m_frame);
+    peer->SetVisible(m_visible);
+    peer->SetEnabled(m_enabled);
+    peer->SetTooltip(m_tooltip);
+    peer->SetFocusable(m_allowTabStop);
+}
+
+void DesktopUIControl::PeerFocusReceived() {
+    Ref<DesktopUIControl> self(this);
+    DispatchFromToolkit(EventContext("FocusReceived"), [&] {
+        if (auto window = Window())
+            window->_ControlReceivedFocus(*this);
+        _RaiseEvent(ControlEvent::FocusReceived);
+    });
+}
+
+void DesktopUIControl::PeerFocusLost() {
+    Ref<DesktopUIControl> self(this);
+    DispatchFromToolkit(EventContext("FocusLost"), [&] { _RaiseEvent(ControlEvent::FocusLost); });
+}
+
+void DesktopUIControl::PushFrame() {
+    if (auto* peer = Peer())
+        peer->SetFrame(m_frame);
+}
+
+ClassRecord& DesktopUIControl::Record() {
+    static ClassRecord* record = nullptr;
+    if (record)
+        return *record;
+    record = &ClassRecord::Make(&DesktopControl::Record());
+    record->SetName("DesktopUIControl").DeclareEvents(kEvents).SetProperties(kProperties);
+    return *record;
+}
+
+} // namespace framework

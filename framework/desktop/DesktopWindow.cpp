@@ -1,0 +1,796 @@
+#include "desktop/DesktopWindow.h"
+
+#include "desktop/DesktopUIControl.h"
+#include "desktop/RecordTables.h"
+#include "desktop/WindowList.h"
+#include "runtime/FailPoints.h"
+#include "runtime/MainThread.h"
+#include "runtime/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace framework {
+
+namespace {
+
+using W = DesktopWindow;
+
+// The events this framework raises on a window.
+constexpr std::string_view kEvents[] = {
+    "Activated",      "CancelClosing", "Closing", "ConstructContextualMenu",
+    "CreateControls", "Deactivated",   "Layout",  "Maximized",
+    "Minimized",      "Moved",         "Opening", "Resized",
+    "Resizing",       "Restored",
+};
+static_assert(std::size(kEvents) == 14);
+
+Ref<Object> NewOfClass(void* record) {
+    if (!record)
+        throw NilObjectException("__New needs a class record");
+    return static_cast<ClassRecord const*>(record)->New();
+}
+
+// The virtual operations of a window, in slot order. Drag-and-drop acceptors, picture caching, drawing
+// into a picture, iterating the controls and modal windows are not offered on this platform: their rows
+// have no routine, and invoking them raises UnsupportedOperationException.
+constexpr Operation kOperations[] = {
+    {"AcceptFileDrop", "String", "", "DesktopWindow", nullptr},
+    {"AcceptPictureDrop", "", "", "DesktopWindow", nullptr},
+    {"AcceptRawDataDrop", "String", "", "DesktopWindow", nullptr},
+    {"AcceptTextDrop", "", "", "DesktopWindow", nullptr},
+    {"AddControl", "DesktopUIControl", "", "DesktopWindow", CallMember<&W::AddControl>},
+    {"BitmapForCaching", "Integer, Integer", "Picture", "DesktopWindow", nullptr},
+    {"Close", "", "", "DesktopWindow", CallMember<&W::Close>},
+    {"Constructor", "", "", "DesktopWindow", CallMember<&W::Constructor>},
+    {"Control", "Integer", "Object", "DesktopWindow", CallMember<&W::Control>},
+    {"ControlAt", "Integer", "Object", "DesktopWindow", CallMember<&W::ControlAt>},
+    {"Controls", "", "Iterable", "DesktopWindow", nullptr},
+    {"DrawInto", "Graphics, Integer, Integer", "", "DesktopWindow", nullptr},
+    {"FocusNext", "", "", "DesktopWindow", CallMember<&W::FocusNext>},
+    {"FocusPrevious", "", "", "DesktopWindow", CallMember<&W::FocusPrevious>},
+    {"Hide", "", "", "DesktopWindow", CallMember<&W::Hide>},
+    {"Maximize", "", "", "DesktopWindow", CallMember<&W::Maximize>},
+    {"Minimize", "", "", "DesktopWindow", CallMember<&W::Minimize>},
+    {"Refresh", "Boolean", "", "DesktopWindow", CallMember<static_cast<void (W::*)(bool)>(&W::Refresh)>},
+    {"Refresh", "Integer, Integer, Integer, Integer, Boolean", "", "DesktopWindow",
+     CallMember<static_cast<void (W::*)(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool)>(
+         &W::Refresh)>},
+    {"Restore", "", "", "DesktopWindow", CallMember<&W::Restore>},
+    {"SetFocus", "", "", "DesktopWindow", CallMember<&W::SetFocus>},
+    {"Show", "DesktopWindow", "", "DesktopWindow", CallMember<&W::Show>},
+    {"ShowModal", "DesktopWindow", "", "DesktopWindow", nullptr},
+    // The constructor's other name: it builds the window as Constructor does.
+    {"Window", "", "", "DesktopWindow", CallMember<&W::Constructor>},
+    {"_AddControl", "String, Object", "", "DesktopWindow", CallMember<&W::_AddControl>},
+    {"_AddMenuHandler", "String, Ptr", "", "DesktopWindow", CallMember<&W::_AddMenuHandler>},
+    {"_ControlByName", "String", "Object", "DesktopWindow", CallMember<&W::_ControlByName>},
+    {"_ControlByNameIndex", "String, Integer", "Object", "DesktopWindow",
+     CallMember<&W::_ControlByNameIndex>},
+    {"_DependencyList", "", "", "DesktopWindow", CallMember<&W::_DependencyList>},
+    {"_Move", "Integer, Integer, Integer, Integer", "", "DesktopWindow", CallMember<&W::_Move>},
+    {"__New", "ClassRecord", "Object", "DesktopWindow", CallRoutine<&NewOfClass>},
+};
+static_assert(std::size(kOperations) == 31);
+
+constexpr Property kProperties[] = {
+    {.name = "Width", .type = PropertyType::Integer, .set = PropertySetter<&W::SetWidth>},
+    {.name = "Height", .type = PropertyType::Integer, .set = PropertySetter<&W::SetHeight>},
+    {.name = "MinimumWidth", .type = PropertyType::Integer, .set = PropertySetter<&W::SetMinimumWidth>},
+    {.name = "MinimumHeight", .type = PropertyType::Integer, .set = PropertySetter<&W::SetMinimumHeight>},
+    {.name = "MaximumWidth", .type = PropertyType::Integer, .set = PropertySetter<&W::SetMaximumWidth>},
+    {.name = "MaximumHeight", .type = PropertyType::Integer, .set = PropertySetter<&W::SetMaximumHeight>},
+    {.name = "Type", .type = PropertyType::Enumeration64, .set = PropertySetter<&W::SetType>},
+    {.name = "Title", .type = PropertyType::Text, .set = PropertySetter<&W::SetTitle>},
+    {.name = "HasCloseButton", .type = PropertyType::Boolean, .set = PropertySetter<&W::SetHasCloseButton>},
+    {.name = "HasMaximizeButton",
+     .type = PropertyType::Boolean,
+     .set = PropertySetter<&W::SetHasMaximizeButton>},
+    {.name = "HasMinimizeButton",
+     .type = PropertyType::Boolean,
+     .set = PropertySetter<&W::SetHasMinimizeButton>},
+    {.name = "HasFullScreenButton",
+     .type = PropertyType::Boolean,
+     .set = PropertySetter<&W::SetHasFullScreenButton>},
+    {.name = "Resizeable", .type = PropertyType::Boolean, .set = PropertySetter<&W::SetResizeable>},
+    {.name = "FullScreen", .type = PropertyType::Boolean, .set = PropertySetter<&W::SetFullScreen>},
+    {.name = "DefaultLocation",
+     .type = PropertyType::Enumeration64,
+     .set = PropertySetter<&W::SetDefaultLocation>},
+    {.name = "Visible", .type = PropertyType::Boolean, .set = PropertySetter<&W::SetVisible>},
+    {.name = "HasBackgroundColor",
+     .type = PropertyType::Boolean,
+     .set = PropertySetter<&W::SetHasBackgroundColor>},
+};
+static_assert(std::size(kProperties) == 17);
+
+// _RaiseEvent through the member list: the event's name, with no further arguments.
+Value RaiseEventMember(Object* self, std::span<Value const> args) {
+    auto& window = invoke_detail::Receiver<DesktopWindow>(self);
+    return window._RaiseEvent(invoke_detail::FromValue<std::string>(args.front(), 0));
+}
+
+// A Value holds no array, so the member list cannot hand _GetControlArray's answer over.
+Value ControlArrayMember(Object*, std::span<Value const>) {
+    throw UnsupportedOperationException("DesktopWindow._GetControlArray answers with an array, which a call "
+                                        "through the member list cannot give");
+}
+
+void CheckNotNegative(std::int64_t value, std::string_view what) {
+    if (value < 0)
+        throw InvalidArgumentException("A window's " + std::string(what) + " cannot be " +
+                                       std::to_string(value));
+}
+
+bool AnsweredTrue(Value const& answer) {
+    auto const* flag = std::get_if<bool>(&answer);
+    return flag && *flag;
+}
+
+} // namespace
+
+DesktopWindow::DesktopWindow() = default;
+
+DesktopWindow::~DesktopWindow() {
+    if (m_menuBar)
+        m_menuBar->_RemoveObserver(*this);
+    TearDownNativeSide();
+}
+
+// --- Building and closing ---
+
+void DesktopWindow::Constructor() {
+    RequireMainThread();
+    if (m_peer || m_building || m_closed)
+        return;
+    fail::WindowConstructor.Pass();
+    Ref<DesktopWindow> self(this);
+    WindowList::Add(self);
+    try {
+        Build();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+void DesktopWindow::Build() {
+    m_building = true;
+    m_peer = CurrentToolkit().CreateWindow(*this);
+    PushStateToPeer();
+    for (auto const& control : m_controls)
+        AttachNativeControl(*control);
+
+    // A handler may close the window while it is being built; nothing more is done then.
+    _RaiseEvent("Layout");
+    if (!m_closed)
+        _RaiseEvent("CreateControls");
+    // By index: an Opening handler may add controls, and they open too.
+    for (std::size_t i = 0; i < m_controls.size() && !m_closed; ++i) {
+        Ref<DesktopControl> control = m_controls[i];
+        control->_RaiseEvent(ControlEvent::Opening);
+    }
+    if (!m_closed)
+        _RaiseEvent("Opening");
+    m_building = false;
+    if (m_closed)
+        return;
+    FocusFirstControl();
+    if (m_visible)
+        ShowNative();
+}
+
+void DesktopWindow::Close() {
+    RequireMainThread();
+    if (m_closed || m_closing)
+        return;
+    fail::WindowClose.Pass();
+    Ref<DesktopWindow> self(this);
+    m_closing = true;
+    struct ClosingFlag {
+        bool& closing;
+        ~ClosingFlag() { closing = false; }
+    } flag{m_closing};
+    _RaiseEvent("Closing");
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        Ref<DesktopControl> control = m_controls[i];
+        control->_RaiseEvent(ControlEvent::Closing);
+    }
+    Discard();
+    if (WindowList::All().empty() && _RuntimeIsRunning())
+        _RuntimeQuit();
+}
+
+void DesktopWindow::_CloseRemainingWindows() {
+    std::exception_ptr first;
+    auto const windows = WindowList::All();
+    for (auto const& window : windows) {
+        try {
+            window->Close();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+        window->Discard();
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void DesktopWindow::Discard() {
+    m_building = false;
+    m_closed = true;
+    WindowList::Remove(*this);
+    TearDownNativeSide();
+}
+
+void DesktopWindow::TearDownNativeSide() {
+    for (auto const& control : m_controls)
+        control->_Close();
+    m_peer.reset();
+}
+
+void DesktopWindow::AttachNativeControl(DesktopControl& control) {
+    auto* ui = dynamic_cast<DesktopUIControl*>(&control);
+    if (m_peer && ui && ui->Peer())
+        m_peer->AddControl(*ui->Peer());
+}
+
+Ref<DesktopWindow> DesktopWindow::_GetImplicitDesktopWindow(std::string_view className) {
+    RequireMainThread();
+    Record();
+    return WindowList::FindByClassName(className);
+}
+
+// --- Controls ---
+
+void DesktopWindow::AddControl(Ref<DesktopUIControl> const& control) {
+    if (!control)
+        throw NilObjectException("A nil control cannot be added to a window");
+    _AddControl(control->Name(), control);
+}
+
+void DesktopWindow::_AddControl(std::string_view name, Ref<DesktopControl> const& control) {
+    RequireMainThread();
+    fail::AddControl.Pass();
+    if (!control)
+        throw NilObjectException("A nil control cannot be added to the window " +
+                                 std::string(GetClass().ShortName()));
+    if (m_closed)
+        throw InvalidArgumentException("The window " + std::string(GetClass().ShortName()) +
+                                       " is closed; no control can be added to it");
+    if (control->Window() || std::ranges::find(m_controls, control) != m_controls.end())
+        throw InvalidArgumentException("The control " + control->Name() + " is held by a window already");
+    control->Constructor();
+    control->SetName(name);
+    m_controls.push_back(control);
+    control->_AttachToWindow(*this);
+    AttachNativeControl(*control);
+}
+
+Ref<DesktopControl> DesktopWindow::Control(std::int64_t index) const {
+    RequireMainThread();
+    if (index < 0 || index >= ControlCount())
+        return {};
+    return m_controls[static_cast<std::size_t>(index)];
+}
+
+Ref<DesktopControl> DesktopWindow::ControlAt(std::int64_t index) const {
+    return Control(index);
+}
+
+Ref<DesktopControl> DesktopWindow::_ControlByName(std::string_view name) const {
+    RequireMainThread();
+    if (fail::ControlByName.Pass())
+        return {};
+    return _GetControl(name);
+}
+
+Ref<DesktopControl> DesktopWindow::_ControlByNameIndex(std::string_view name, std::int64_t index) const {
+    RequireMainThread();
+    for (auto const& control : m_controls) {
+        if (control->Name() == name && control->Index() == index)
+            return control;
+    }
+    return {};
+}
+
+Ref<DesktopControl> DesktopWindow::_GetControl(std::string_view name) const {
+    auto found =
+        std::ranges::find_if(m_controls, [&](auto const& control) { return control->Name() == name; });
+    return found == m_controls.end() ? nullptr : *found;
+}
+
+std::vector<Ref<DesktopControl>> DesktopWindow::_GetControlArray(std::string_view name) const {
+    std::vector<Ref<DesktopControl>> array;
+    std::ranges::copy_if(m_controls, std::back_inserter(array),
+                         [&](auto const& control) { return control->Name() == name; });
+    return array;
+}
+
+// --- Focus ---
+
+std::vector<DesktopUIControl*> DesktopWindow::TabOrder() const {
+    std::vector<DesktopUIControl*> order;
+    for (auto const& control : m_controls) {
+        auto* ui = dynamic_cast<DesktopUIControl*>(control.get());
+        if (ui && ui->_TakesTabStop() && ui->Peer())
+            order.push_back(ui);
+    }
+    std::ranges::stable_sort(order, {}, &DesktopUIControl::TabIndex);
+    return order;
+}
+
+void DesktopWindow::FocusFirstControl() {
+    auto const order = TabOrder();
+    if (!order.empty())
+        order.front()->SetFocus();
+}
+
+void DesktopWindow::FocusNext() {
+    MoveFocus(1);
+}
+
+void DesktopWindow::FocusPrevious() {
+    MoveFocus(-1);
+}
+
+void DesktopWindow::MoveFocus(int step) {
+    RequireMainThread();
+    auto const order = TabOrder();
+    if (order.empty())
+        return;
+    auto const count = static_cast<std::ptrdiff_t>(order.size());
+    auto const current = std::ranges::find(order, _FocusedControl().get());
+    std::ptrdiff_t next = step > 0 ? 0 : count - 1;
+    if (current != order.end())
+        next = ((current - order.begin()) + step + count) % count;
+    order[static_cast<std::size_t>(next)]->SetFocus();
+}
+
+Ref<DesktopUIControl> DesktopWindow::_FocusedControl() const {
+    RequireMainThread();
+    Ref<DesktopUIControl> control = m_focusedControl.Lock();
+    if (!control || control->Window().get() != this || !control->Peer() || !control->_TakesTabStop())
+        return {};
+    return control;
+}
+
+void DesktopWindow::_ControlReceivedFocus(DesktopUIControl& control) {
+    m_focusedControl = WeakRef<DesktopUIControl>(Ref<DesktopUIControl>(&control));
+}
+
+// --- Menus and events ---
+
+void DesktopWindow::_AddMenuHandler(std::string_view name, Routine action) {
+    RequireMainThread();
+    if (!action) {
+        if (auto found = m_menuHandlers.find(name); found != m_menuHandlers.end())
+            m_menuHandlers.erase(found);
+        return;
+    }
+    m_menuHandlers.insert_or_assign(std::string(name), action);
+}
+
+bool DesktopWindow::_HandleMenuCommand(std::string_view name) {
+    RequireMainThread();
+    auto found = m_menuHandlers.find(name);
+    if (found == m_menuHandlers.end())
+        return false;
+    Ref<DesktopWindow> self(this);
+    Value const answer = found->second(this, {});
+    auto const* handled = std::get_if<bool>(&answer);
+    return !handled || *handled;
+}
+
+Value DesktopWindow::_RaiseEvent(std::string_view event, std::span<Value const> args) {
+    RequireMainThread();
+    Routine handler = GetClass().HandlerFor(event);
+    if (!handler)
+        return {};
+    Ref<DesktopWindow> self(this);
+    return handler(this, args);
+}
+
+std::string DesktopWindow::EventContext(std::string_view event) const {
+    return "the " + std::string(event) + " event of " + std::string(GetClass().ShortName());
+}
+
+void DesktopWindow::RaiseFromToolkit(std::string_view event) {
+    Ref<DesktopWindow> self(this);
+    DispatchFromToolkit(EventContext(event), [&] { _RaiseEvent(event); });
+}
+
+void DesktopWindow::_ThemeChanged() {
+    RequireMainThread();
+    if (m_peer)
+        m_peer->Redraw();
+}
+
+// The dependencies of a window are all linked into the framework; there is nothing to declare.
+void DesktopWindow::_DependencyList() {}
+
+// --- Native events ---
+
+void DesktopWindow::PeerResizing(toolkit::Size content) {
+    Ref<DesktopWindow> self(this);
+    DispatchFromToolkit(EventContext("Resizing"), [&] {
+        ApplyContentSize(content);
+        _RaiseEvent("Resizing");
+    });
+}
+
+void DesktopWindow::PeerResized(toolkit::Size content) {
+    Ref<DesktopWindow> self(this);
+    DispatchFromToolkit(EventContext("Resized"), [&] {
+        ApplyContentSize(content);
+        _RaiseEvent("Resized");
+    });
+}
+
+void DesktopWindow::PeerMoved(std::int64_t left, std::int64_t top) {
+    m_left = left;
+    m_top = top;
+    RaiseFromToolkit("Moved");
+}
+
+void DesktopWindow::PeerMinimized() {
+    RaiseFromToolkit("Minimized");
+}
+
+void DesktopWindow::PeerMaximized() {
+    RaiseFromToolkit("Maximized");
+}
+
+void DesktopWindow::PeerRestored() {
+    RaiseFromToolkit("Restored");
+}
+
+void DesktopWindow::PeerActivated() {
+    WindowList::SetFrontmost(*this);
+    RaiseFromToolkit("Activated");
+}
+
+void DesktopWindow::PeerDeactivated() {
+    RaiseFromToolkit("Deactivated");
+}
+
+bool DesktopWindow::PeerCloseRequested() {
+    Ref<DesktopWindow> self(this);
+    bool kept = false;
+    DispatchFromToolkit(EventContext("CancelClosing"),
+                        [&] { kept = AnsweredTrue(_RaiseEvent("CancelClosing")); });
+    if (kept || m_closed)
+        return m_closed;
+    DispatchFromToolkit(EventContext("Closing"), [&] { Close(); });
+    return m_closed;
+}
+
+void DesktopWindow::PeerContextMenuRequested(std::int64_t x, std::int64_t y) {
+    Ref<DesktopWindow> self(this);
+    DispatchFromToolkit(EventContext("ConstructContextualMenu"), [&] {
+        auto base = make<DesktopMenuItem>();
+        base->Constructor();
+        Value const args[] = {Ref<Object>(base), x, y};
+        _RaiseEvent("ConstructContextualMenu", args);
+    });
+}
+
+void DesktopWindow::_MenuBarChanged(DesktopMenuBar const& bar) {
+    if (&bar == m_menuBar.get())
+        PushMenuBar();
+}
+
+// --- Showing ---
+
+void DesktopWindow::ShowNative() {
+    if (!m_peer)
+        return;
+    if (!m_shownOnce && m_defaultLocation == Locations::MainScreen)
+        m_peer->CenterOnScreen();
+    m_shownOnce = true;
+    m_peer->Show();
+}
+
+void DesktopWindow::Show(Ref<DesktopWindow> const&) {
+    RequireMainThread();
+    m_visible = true;
+    if (!m_building)
+        ShowNative();
+}
+
+void DesktopWindow::Hide() {
+    RequireMainThread();
+    m_visible = false;
+    if (m_peer)
+        m_peer->Hide();
+}
+
+void DesktopWindow::SetFocus() {
+    RequireMainThread();
+    WindowList::SetFrontmost(*this);
+    if (m_visible && !m_building)
+        ShowNative();
+}
+
+void DesktopWindow::Minimize() {
+    RequireMainThread();
+    // The native window reports the change, and a handler may close the window meanwhile.
+    Ref<DesktopWindow> self(this);
+    if (m_peer)
+        m_peer->Minimize();
+}
+
+void DesktopWindow::Maximize() {
+    RequireMainThread();
+    Ref<DesktopWindow> self(this);
+    if (m_peer)
+        m_peer->Maximize();
+}
+
+void DesktopWindow::Restore() {
+    RequireMainThread();
+    Ref<DesktopWindow> self(this);
+    if (m_peer)
+        m_peer->Restore();
+}
+
+// The toolkit draws a window whole; a part to refresh is refreshed with the rest.
+void DesktopWindow::Refresh(bool) {
+    RequireMainThread();
+    if (m_peer)
+        m_peer->Redraw();
+}
+
+void DesktopWindow::Refresh(std::int64_t, std::int64_t, std::int64_t, std::int64_t, bool immediately) {
+    Refresh(immediately);
+}
+
+void DesktopWindow::_Move(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
+    RequireMainThread();
+    CheckNotNegative(width, "width");
+    CheckNotNegative(height, "height");
+    m_left = left;
+    m_top = top;
+    Resize({width, height});
+}
+
+// --- Properties ---
+
+void DesktopWindow::SetTitle(std::string_view title) {
+    RequireMainThread();
+    m_title = title;
+    if (m_peer)
+        m_peer->SetTitle(m_title);
+}
+
+void DesktopWindow::SetWidth(std::int64_t width) {
+    RequireMainThread();
+    CheckNotNegative(width, "width");
+    Resize({width, m_size.height});
+}
+
+void DesktopWindow::SetHeight(std::int64_t height) {
+    RequireMainThread();
+    CheckNotNegative(height, "height");
+    Resize({m_size.width, height});
+}
+
+void DesktopWindow::Resize(toolkit::Size size) {
+    ApplyContentSize(size);
+    if (m_peer)
+        m_peer->SetContentSize(size);
+}
+
+void DesktopWindow::ApplyContentSize(toolkit::Size size) {
+    toolkit::Size const from = std::exchange(m_size, size);
+    if (from == size)
+        return;
+    for (auto const& control : m_controls) {
+        if (auto* ui = dynamic_cast<DesktopUIControl*>(control.get()))
+            ui->_ParentResized(from, size);
+    }
+}
+
+void DesktopWindow::SetMinimumWidth(std::int64_t width) {
+    RequireMainThread();
+    CheckNotNegative(width, "minimum width");
+    m_minimum.width = width;
+    PushSizeLimits();
+}
+
+void DesktopWindow::SetMinimumHeight(std::int64_t height) {
+    RequireMainThread();
+    CheckNotNegative(height, "minimum height");
+    m_minimum.height = height;
+    PushSizeLimits();
+}
+
+void DesktopWindow::SetMaximumWidth(std::int64_t width) {
+    RequireMainThread();
+    CheckNotNegative(width, "maximum width");
+    m_maximum.width = width;
+    PushSizeLimits();
+}
+
+void DesktopWindow::SetMaximumHeight(std::int64_t height) {
+    RequireMainThread();
+    CheckNotNegative(height, "maximum height");
+    m_maximum.height = height;
+    PushSizeLimits();
+}
+
+void DesktopWindow::SetType(Types type) {
+    RequireMainThread();
+    if (type != Types::Document)
+        throw InvalidArgumentException("Window type " + std::to_string(static_cast<std::int64_t>(type)) +
+                                       " is not one this platform makes; only " +
+                                       std::to_string(static_cast<std::int64_t>(Types::Document)) + " is");
+    m_type = type;
+}
+
+void DesktopWindow::SetDefaultLocation(Locations location) {
+    RequireMainThread();
+    auto const code = static_cast<std::int64_t>(location);
+    if (code < static_cast<std::int64_t>(Locations::Default) ||
+        code > static_cast<std::int64_t>(Locations::MainScreen))
+        throw InvalidArgumentException(std::to_string(code) + " is not a code of DesktopWindow.Locations");
+    m_defaultLocation = location;
+}
+
+void DesktopWindow::SetHasCloseButton(bool has) {
+    RequireMainThread();
+    m_hasCloseButton = has;
+    if (m_peer)
+        m_peer->SetHasCloseButton(has);
+}
+
+void DesktopWindow::SetHasMaximizeButton(bool has) {
+    RequireMainThread();
+    m_hasMaximizeButton = has;
+}
+
+void DesktopWindow::SetHasMinimizeButton(bool has) {
+    RequireMainThread();
+    m_hasMinimizeButton = has;
+}
+
+void DesktopWindow::SetHasFullScreenButton(bool has) {
+    RequireMainThread();
+    m_hasFullScreenButton = has;
+}
+
+void DesktopWindow::SetResizeable(bool resizeable) {
+    RequireMainThread();
+    m_resizeable = resizeable;
+    if (m_peer)
+        m_peer->SetResizable(resizeable);
+}
+
+void DesktopWindow::SetFullScreen(bool fullScreen) {
+    RequireMainThread();
+    fail::WindowSetFullScreen.Pass();
+    m_fullScreen = fullScreen;
+    if (m_peer)
+        m_peer->SetFullScreen(fullScreen);
+}
+
+void DesktopWindow::SetVisible(bool visible) {
+    RequireMainThread();
+    m_visible = visible;
+    if (!m_peer || m_building)
+        return;
+    if (visible)
+        ShowNative();
+    else
+        m_peer->Hide();
+}
+
+void DesktopWindow::SetHasBackgroundColor(bool has) {
+    RequireMainThread();
+    m_hasBackgroundColor = has;
+    PushBackgroundColor();
+}
+
+void DesktopWindow::SetBackgroundColor(Ref<ColorGroup> const& color) {
+    RequireMainThread();
+    fail::WindowSetBackgroundColor.Pass();
+    m_backgroundColor = color;
+    PushBackgroundColor();
+}
+
+Ref<DesktopMenuBar> DesktopWindow::MenuBar() const {
+    RequireMainThread();
+    return m_menuBar;
+}
+
+void DesktopWindow::SetMenuBar(Ref<DesktopMenuBar> const& menuBar) {
+    RequireMainThread();
+    fail::WindowSetMenuBar.Pass();
+    if (m_menuBar)
+        m_menuBar->_RemoveObserver(*this);
+    m_menuBar = menuBar;
+    if (m_menuBar)
+        m_menuBar->_AddObserver(*this);
+    PushMenuBar();
+}
+
+void DesktopWindow::PushStateToPeer() {
+    m_peer->SetTitle(m_title);
+    m_peer->SetContentSize(m_size);
+    PushSizeLimits();
+    m_peer->SetResizable(m_resizeable);
+    m_peer->SetHasCloseButton(m_hasCloseButton);
+    m_peer->SetFullScreen(m_fullScreen);
+    PushBackgroundColor();
+    PushMenuBar();
+}
+
+void DesktopWindow::PushSizeLimits() {
+    if (m_peer)
+        m_peer->SetSizeLimits(m_minimum, m_maximum);
+}
+
+void DesktopWindow::PushBackgroundColor() {
+    if (!m_peer)
+        return;
+    if (m_hasBackgroundColor && m_backgroundColor)
+        m_peer->SetBackgroundColor(m_backgroundColor->Value().ToRgba());
+    else
+        m_peer->SetBackgroundColor(std::nullopt);
+}
+
+void DesktopWindow::PushMenuBar() {
+    if (!m_peer)
+        return;
+    if (!m_menuBar) {
+        m_peer->SetMenuBar(nullptr);
+        return;
+    }
+    toolkit::MenuModel const model = m_menuBar->_Snapshot();
+    m_peer->SetMenuBar(&model);
+}
+
+// --- Record ---
+
+ClassRecord& DesktopWindow::Record() {
+    static ClassRecord* record = nullptr;
+    if (record)
+        return *record;
+    record = &ClassRecord::Make(&Object::Record());
+    record->SetName("DesktopWindow")
+        .DeclareEvents(kEvents)
+        .AddOperations(kOperations)
+        .SetProperties(kProperties)
+        .AddAttribute({"DefaultEvent", "Opening"});
+
+    std::vector<Member> members;
+    for (auto const& operation : kOperations) {
+        members.push_back(VirtualMember(*record, operation.name, operation.parameters));
+        if (operation.name == "Window")
+            members.back().visibility = Visibility::Protected;
+    }
+    members.push_back({.name = "_GetControl",
+                       .visibility = Visibility::Private,
+                       .parameters = "String",
+                       .result = "DesktopControl",
+                       .routine = CallMember<&W::_GetControl>});
+    members.push_back({.name = "_GetControlArray",
+                       .visibility = Visibility::Private,
+                       .parameters = "String",
+                       .result = "DesktopControl()",
+                       .routine = ControlArrayMember});
+    members.push_back({.name = "_RaiseEvent",
+                       .visibility = Visibility::Private,
+                       .parameters = "String",
+                       .result = "Variant",
+                       .routine = RaiseEventMember});
+    members.push_back({.name = "_FocusedControl",
+                       .visibility = Visibility::Private,
+                       .result = "DesktopUIControl",
+                       .routine = CallMember<&W::_FocusedControl>});
+    record->AddMembers(members);
+    return *record;
+}
+
+} // namespace framework

@@ -1,0 +1,76 @@
+#include "desktop/WindowList.h"
+
+#include "desktop/DesktopWindow.h"
+#include "runtime/Runtime.h"
+
+#include <algorithm>
+
+namespace framework {
+
+namespace {
+
+// What one run keeps; the finaliser registered with the run's first window clears it.
+struct ListState {
+    std::vector<Ref<DesktopWindow>> windows;
+    DesktopWindow const* frontmost{nullptr};
+    bool finaliserRegistered{false};
+};
+
+ListState& State() {
+    static ListState state;
+    return state;
+}
+
+void EndOfRun() {
+    struct Reset {
+        ~Reset() { State() = ListState(); }
+    } reset;
+    DesktopWindow::_CloseRemainingWindows();
+}
+
+} // namespace
+
+void WindowList::Add(Ref<DesktopWindow> const& window) {
+    auto& state = State();
+    if (!window || std::ranges::find(state.windows, window) != state.windows.end())
+        return;
+    if (!state.finaliserRegistered) {
+        _RuntimeAddFinaliser(EndOfRun);
+        state.finaliserRegistered = true;
+    }
+    state.windows.push_back(window);
+}
+
+void WindowList::Remove(DesktopWindow const& window) {
+    auto& state = State();
+    if (state.frontmost == &window)
+        state.frontmost = nullptr;
+    std::erase_if(state.windows, [&](auto const& kept) { return kept.get() == &window; });
+}
+
+std::vector<Ref<DesktopWindow>> const& WindowList::All() {
+    return State().windows;
+}
+
+Ref<DesktopWindow> WindowList::FindByClassName(std::string_view className) {
+    for (auto const& window : State().windows) {
+        if (window->GetClass().Name() == className)
+            return window;
+    }
+    return {};
+}
+
+Ref<DesktopWindow> WindowList::Frontmost() {
+    auto const& state = State();
+    for (auto const& window : state.windows) {
+        if (window.get() == state.frontmost)
+            return window;
+    }
+    return state.windows.empty() ? nullptr : state.windows.front();
+}
+
+void WindowList::SetFrontmost(DesktopWindow const& window) {
+    State().frontmost = &window;
+}
+
+} // namespace framework

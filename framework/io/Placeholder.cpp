@@ -1,1 +1,0 @@
-// Replaced by the file items and text streams.

@@ -1,0 +1,112 @@
+#include "io/TextInputStream.h"
+
+#include "runtime/Exceptions.h"
+#include "runtime/FailPoints.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace framework {
+
+namespace {
+
+// How much of the buffer is opened up for one read.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
+// What is left to read: the file's size past the current offset, or 0 when the size says nothing (a file
+// whose size the system does not report).
+std::size_t BytesLeft(int descriptor, struct stat const& status) {
+    auto offset = ::lseek(descriptor, 0, SEEK_CUR);
+    if (offset < 0 || status.st_size <= offset)
+        return 0;
+    return static_cast<std::size_t>(status.st_size - offset);
+}
+
+// Backs a large buffer with huge pages where the system offers them on request: the file is copied into
+// fresh memory, and taking that memory 4 KiB at a time costs more than the copy itself.
+void AdviseHugePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    if (size < 2 * kHugePage)
+        return;
+    auto const pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    auto const begin = (reinterpret_cast<std::uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
+    auto const end = (reinterpret_cast<std::uintptr_t>(data) + size) / pageSize * pageSize;
+    // Only a hint: where huge pages are not offered the buffer simply keeps ordinary ones.
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+} // namespace
+
+TextInputStream::TextInputStream(FileDescriptor file)
+    : m_file(std::move(file)) {}
+
+TextInputStream::~TextInputStream() = default;
+
+std::string TextInputStream::ReadAll() {
+    fail::ReadAll.Pass();
+    m_lastErrorCode = 0;
+    if (!m_file.IsOpen())
+        RaiseError(EBADF, "The stream is closed");
+    struct stat status {};
+    if (::fstat(m_file.Get(), &status) != 0)
+        RaiseError(errno, "The file's size cannot be read");
+
+    std::string text;
+    try {
+        // The whole buffer at once, with one byte beyond the size so that the read that meets the end of
+        // the file needs no more room.
+        text.reserve(BytesLeft(m_file.Get(), status) + 1);
+        AdviseHugePages(text.data(), text.capacity());
+        for (;;) {
+            if (text.size() == text.capacity())
+                text.reserve(std::max(text.capacity() * 2, kPieceSize));
+            // The buffer is opened up one piece at a time, just before the piece is read, so that the zeroes
+            // the string writes are still in the cache when the system copies the file over them.
+            auto const start = text.size();
+            text.resize(start + std::min(kPieceSize, text.capacity() - start));
+            auto count = ::read(m_file.Get(), text.data() + start, text.size() - start);
+            int const readError = errno;
+            text.resize(start + (count > 0 ? static_cast<std::size_t>(count) : 0));
+            if (count == 0)
+                break;
+            if (count < 0 && readError != EINTR)
+                RaiseError(readError, "Reading the file failed");
+        }
+    } catch (std::bad_alloc const&) {
+        RaiseError(ENOMEM, "The file does not fit in memory");
+    } catch (std::length_error const&) {
+        RaiseError(ENOMEM, "The file does not fit in memory");
+    }
+    return text;
+}
+
+void TextInputStream::Close() {
+    fail::StreamClose.Pass();
+    m_lastErrorCode = 0;
+    if (!m_file.IsOpen())
+        return;
+    // The descriptor is released whatever close() reports, so it is never closed twice; on Linux an
+    // interrupted close has closed it too.
+    if (::close(m_file.Release()) != 0 && errno != EINTR)
+        RaiseError(errno, "Closing the file failed");
+}
+
+void TextInputStream::RaiseError(int errorNumber, char const* what) {
+    m_lastErrorCode = errorNumber;
+    throw IOException(std::string(what) + ": " + std::generic_category().message(errorNumber), errorNumber);
+}
+
+ClassRecord& TextInputStream::Record() {
+    // Built once even when the first items are made on several threads at the same time.
+    static ClassRecord& record = ClassRecord::Make(&Object::Record()).SetName("TextInputStream");
+    return record;
+}
+
+} // namespace framework

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "toolkit/gtk/GObjectPtr.h"
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+namespace framework::toolkit::gtk {
+
+// Destroys windows once the current event is handled. A window peer may be destroyed inside one of its
+// window's own signal emissions, where destroying the window would pull it away under GTK's feet. What is
+// still waiting when the destroyer goes away (at the end of the run) is destroyed then.
+class DeferredWindowDestroyer {
+public:
+    DeferredWindowDestroyer() = default;
+    DeferredWindowDestroyer(DeferredWindowDestroyer const&) = delete;
+    DeferredWindowDestroyer& operator=(DeferredWindowDestroyer const&) = delete;
+    ~DeferredWindowDestroyer();
+
+    void DestroyLater(GObjectPtr<GtkWindow> window);
+
+private:
+    static gboolean on_idle(gpointer self);
+    void DestroyAll();
+
+    std::vector<GObjectPtr<GtkWindow>> m_windows;
+    guint m_idle{0};
+};
+
+} // namespace framework::toolkit::gtk

@@ -1,0 +1,56 @@
+#include "toolkit/gtk/FocusMemory.h"
+
+#include "toolkit/gtk/GObjectPtr.h"
+
+namespace framework::toolkit::gtk {
+
+namespace {
+
+constexpr char kRememberedFocus[] = "dorvo-remembered-focus";
+
+// A weak reference: the remembered widget may go away before the window does.
+struct RememberedFocus {
+    GWeakRef widget;
+};
+
+void FreeRememberedFocus(gpointer data) {
+    auto* remembered = static_cast<RememberedFocus*>(data);
+    g_weak_ref_clear(&remembered->widget);
+    g_free(remembered);
+}
+
+bool InMenu(GtkWidget* widget) {
+    return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr;
+}
+
+gboolean on_restore_focus(gpointer data) {
+    auto* window = GTK_WINDOW(data);
+    auto* focus = gtk_root_get_focus(GTK_ROOT(window));
+    auto* remembered = static_cast<RememberedFocus*>(g_object_get_data(G_OBJECT(window), kRememberedFocus));
+    if (remembered && (!focus || InMenu(focus))) {
+        auto widget = GObjectPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&remembered->widget)));
+        if (widget && gtk_widget_get_root(widget.get()) == GTK_ROOT(window))
+            gtk_widget_grab_focus(widget.get());
+    }
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+void RememberFocus(GtkWindow* window) {
+    auto* focus = gtk_root_get_focus(GTK_ROOT(window));
+    if (!focus || InMenu(focus))
+        return;
+    auto* remembered = g_new0(RememberedFocus, 1);
+    g_weak_ref_init(&remembered->widget, focus);
+    g_object_set_data_full(G_OBJECT(window), kRememberedFocus, remembered, FreeRememberedFocus);
+}
+
+void RestoreFocusAfterMenu(GtkApplication* application) {
+    auto* window = gtk_application_get_active_window(application);
+    if (!window)
+        return;
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, g_object_ref(window), g_object_unref);
+}
+
+} // namespace framework::toolkit::gtk

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+// Choosing from a menu moves the keyboard focus into the menu's popover; afterwards it must go back to the
+// widget that had it, as the user expects of a menu command.
+namespace framework::toolkit::gtk {
+
+// Remembers the window's focus widget, unless it lies in a popover (a menu). Called on each focus change.
+void RememberFocus(GtkWindow* window);
+
+// Once the current events are handled, gives the focus back to the remembered widget of the application's
+// active window, when the focus is then nowhere or still in a popover.
+void RestoreFocusAfterMenu(GtkApplication* application);
+
+} // namespace framework::toolkit::gtk

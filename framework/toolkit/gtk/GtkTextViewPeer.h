@@ -1,0 +1,64 @@
+#pragma once
+
+#include "toolkit/TextViewPeer.h"
+#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/NativeControl.h"
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+
+namespace framework::toolkit::gtk {
+
+// A GtkTextView in a GtkScrolledWindow. Colours and font go through a CSS provider of the view's own.
+// GTK 4 has no spell checking: the setting is kept and has no effect.
+class GtkTextViewPeer final : public TextViewPeer, public NativeControlPeer {
+public:
+    explicit GtkTextViewPeer(ControlPeerClient& client);
+    ~GtkTextViewPeer() override;
+
+    NativeControl& Native() override { return m_native; }
+
+    void SetText(std::string_view text) override;
+    void SetTextColor(Rgba color) override;
+    void SetBackgroundColor(Rgba color) override;
+    void SetStyle(TextStyle const& style) override;
+    void SetAlignment(TextAlignment alignment) override;
+    void SetWrapping(bool multiLine) override;
+    void SetReadOnly(bool readOnly) override;
+    void SetScrollbars(bool horizontal, bool vertical) override;
+    void SetBorder(bool border) override;
+    void SetLineSpacing(double lineSpacing) override;
+    void SetSpellChecking(bool spellChecking) override { m_spellChecking = spellChecking; }
+
+    void SetFrame(Rect frame) override { m_native.SetFrame(frame); }
+    void SetVisible(bool visible) override { m_native.SetVisible(visible); }
+    void SetEnabled(bool enabled) override { m_native.SetEnabled(enabled); }
+    void SetTooltip(std::string_view tooltip) override { m_native.SetTooltip(tooltip); }
+    void SetFocusable(bool focusable) override { m_native.SetFocusable(focusable); }
+    void GrabFocus() override { m_native.GrabFocus(); }
+    bool HasFocus() const override { return m_native.HasFocus(); }
+    bool RunEditingCommand(EditingCommand command) override;
+
+private:
+    GtkTextViewPeer(ControlPeerClient& client, GtkWidget* view);
+    GtkTextView* View() const { return GTK_TEXT_VIEW(m_native.Inner()); }
+    GtkScrolledWindow* Scroller() const { return GTK_SCROLLED_WINDOW(m_native.Outer()); }
+    void UpdateCss();
+    void UpdateLineSpacing();
+
+    NativeControl m_native;
+    GObjectPtr<GtkCssProvider> m_css;
+    std::optional<Rgba> m_textColor;
+    std::optional<Rgba> m_backgroundColor;
+    std::string m_fontName;
+    double m_fontSize{0};
+    bool m_bold{false};
+    bool m_italic{false};
+    bool m_underline{false};
+    double m_lineSpacing{1.0};
+    bool m_spellChecking{false};
+};
+
+} // namespace framework::toolkit::gtk

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "toolkit/Toolkit.h"
+#include "toolkit/gtk/AppearanceWatcher.h"
+#include "toolkit/gtk/DeferredWindowDestroyer.h"
+#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/MenuActions.h"
+#include "toolkit/gtk/SignalHandlers.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <optional>
+
+namespace framework::toolkit::gtk {
+
+// The GTK 4 toolkit: one GtkApplication for the run, registered by Initialise so that windows can be made
+// from then on, and run by Run. Settings made before Initialise (dark mode, the web engine, the
+// application's menu bar) are kept and take effect there.
+//
+// Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
+// Run then reports ToolkitReady and returns at once.
+class GtkToolkit final : public Toolkit {
+public:
+    GtkToolkit();
+    ~GtkToolkit() override;
+
+    // GTK scales by itself to the screen's scale factor: there is nothing to turn on.
+    void EnableHiDPI(bool) override {}
+    void EnableDarkMode(bool enabled) override { m_darkMode = enabled; }
+    void PrepareWebEngine() override;
+
+    void Initialise(ToolkitClient& client) override;
+    void Run() override;
+    void Quit() override;
+    bool IsRunning() const override { return m_running; }
+    void ProcessEvents(bool mayBlock) override;
+
+    void SetApplicationMenuBar(MenuModel const* menuBar) override;
+    // GTK has no shared colour panel, and this toolkit opens no colour chooser: there is nothing to close.
+    void CloseColorPanel() override {}
+
+    std::unique_ptr<WindowPeer> CreateWindow(WindowPeerClient& client) override;
+    std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client) override;
+    std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) override;
+
+private:
+    static void on_activate(GApplication*, gpointer self);
+    void ReportMenuCommand(std::string const& name);
+    void ReportAppearanceChanged();
+    void InstallApplicationMenuBar();
+
+    ToolkitClient* m_client{nullptr};
+    GObjectPtr<GtkApplication> m_application;
+    std::unique_ptr<MenuActions> m_menuActions;
+    std::unique_ptr<DeferredWindowDestroyer> m_windowDestroyer;
+    std::unique_ptr<AppearanceWatcher> m_appearance;
+    GObjectPtr<WebKitNetworkSession> m_networkSession;
+    std::optional<MenuModel> m_applicationMenuBar;
+    SignalHandlers m_handlers;
+    bool m_darkMode{false};
+    bool m_running{false};
+    bool m_hasRun{false};
+    bool m_quitRequested{false};
+};
+
+} // namespace framework::toolkit::gtk

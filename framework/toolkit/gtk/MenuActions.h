@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/MenuModel.h"
+#include "toolkit/gtk/GObjectPtr.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace framework::toolkit::gtk {
+
+// The GMenu of a menu bar: one submenu per visible top-level entry, sections split at separators, each
+// command item bound to the action "app.<Name>" and showing its accelerator. Invisible entries are left
+// out.
+GObjectPtr<GMenu> BuildMenuBar(MenuModel const& bar);
+
+// The command items of every installed menu bar (the application's and each window's) as actions of the
+// application, "app.<Name>", with their accelerators. An item's action is enabled when the item and every
+// menu above it are enabled in some installed bar; its accelerator is the first one given. Activating an
+// action hands its name to `onCommand`. The quit item is an ordinary command.
+//
+// GTK runs an application's accelerators in each window's capture phase, before the focused widget sees
+// the key: Ctrl+A and Ctrl+C reach the menu command even while a web view has the focus.
+class MenuActions {
+public:
+    MenuActions(GtkApplication* application, std::function<void(std::string const&)> onCommand);
+    MenuActions(MenuActions const&) = delete;
+    MenuActions& operator=(MenuActions const&) = delete;
+    ~MenuActions();
+
+    // Installs the bar `model` for `source` (replacing what that source installed before); nullptr removes
+    // the source's bar.
+    void Install(void const* source, MenuModel const* model);
+
+private:
+    struct Item {
+        bool enabled{false};
+        std::string accelerator;
+    };
+    struct Action {
+        GObjectPtr<GSimpleAction> action;
+        gulong handler{0};
+    };
+
+    static void on_activate(GSimpleAction* action, GVariant*, gpointer self);
+    static void CollectCommands(MenuModel const& menu, bool enabledAbove, std::map<std::string, Item>& items);
+    std::map<std::string, Item> CollectItems() const;
+    void Remove(std::string const& name);
+
+    GtkApplication* m_application;
+    std::function<void(std::string const&)> m_onCommand;
+    std::vector<std::pair<void const*, MenuModel>> m_sources;
+    std::map<std::string, Action> m_actions;
+};
+
+} // namespace framework::toolkit::gtk

@@ -1,0 +1,284 @@
+#!/usr/bin/env bash
+# Functions the end-to-end tests share: a private X display with a window manager, the program under its
+# own session bus with a private HOME, windows, screenshots, keys and the clipboard. Source it, then call
+# e2e_init first: from then on every process started here is ended, by its own PID, when the shell exits,
+# whatever the reason, and the temporary folder is removed.
+#
+#   source tests/e2e/lib.sh
+#   e2e_init
+#   e2e_start_display
+#   e2e_start_program "path/to/program"
+#   window=$(e2e_wait_window "Title")
+#   e2e_key ctrl+q
+#   e2e_wait_exit 10 && echo "status $E2E_STATUS"
+
+# The E2E_ variables are read by the scripts that source this file.
+# shellcheck disable=SC2034
+E2E_SCREEN_WIDTH=1280
+E2E_SCREEN_HEIGHT=800
+E2E_TMP=""
+E2E_PIDS=()          # every process started here, oldest first
+E2E_PROGRAM_PID=""   # the program itself (inside its session bus)
+E2E_RUNNER_PID=""    # dbus-run-session around the program: its exit status is the program's
+E2E_BUS_PID=""       # the session bus's daemon, which dbus-run-session ends when the program ends
+E2E_STATUS=""        # the program's exit status, once e2e_wait_exit has seen it end
+
+e2e_log() {
+    echo "e2e: $*" >&2
+}
+
+e2e_fail() {
+    echo "e2e: FAIL: $*" >&2
+    exit 1
+}
+
+# Makes the temporary folder (HOME and XDG_* of the programs started here) and installs the clean-up.
+e2e_init() {
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/dorvo-e2e.XXXXXX")
+    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/data" "$E2E_TMP/cache" "$E2E_TMP/state" \
+        "$E2E_TMP/runtime"
+    chmod 700 "$E2E_TMP/runtime"
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+# The environment every process started here gets, nothing of the caller's desktop session, as a command
+# prefix in E2E_ENV. Used as `"${E2E_ENV[@]}" program &`, so that $! is the program's own PID (env execs it).
+e2e_set_env() {
+    E2E_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
+        HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
+        XDG_CACHE_HOME="$E2E_TMP/cache" XDG_STATE_HOME="$E2E_TMP/state" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+        GDK_BACKEND=x11 DISPLAY="$DISPLAY")
+}
+
+# Ends one process by its PID: TERM, then KILL if it is still there after a few seconds.
+e2e_stop_pid() {
+    local pid=$1
+    kill -0 "$pid" 2>/dev/null || return 0
+    kill -TERM "$pid" 2>/dev/null || true
+    local tries
+    for ((tries = 0; tries < 30; tries++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+    local status=$?
+    trap - EXIT INT TERM
+    local i
+    if [[ -n "$E2E_PROGRAM_PID" ]]; then
+        e2e_stop_pid "$E2E_PROGRAM_PID"
+    fi
+    if [[ -n "$E2E_RUNNER_PID" ]]; then
+        # dbus-run-session ends its bus once the program has gone; it is given the time to.
+        local tries
+        for ((tries = 0; tries < 30; tries++)); do
+            kill -0 "$E2E_RUNNER_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    if [[ -n "$E2E_BUS_PID" ]]; then
+        e2e_stop_pid "$E2E_BUS_PID"
+    fi
+    # Newest first: the program's session bus before the window manager, the window manager before X.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        e2e_stop_pid "${E2E_PIDS[i]}"
+        wait "${E2E_PIDS[i]}" 2>/dev/null || true
+    done
+    E2E_PIDS=()
+    if [[ -n "$E2E_TMP" && -d "$E2E_TMP" ]]; then
+        rm -rf "$E2E_TMP"
+    fi
+    exit "$status"
+}
+
+# Starts a private Xvfb (the server picks a free display number and tells it) and openbox, and waits until
+# the window manager runs. Exports DISPLAY.
+e2e_start_display() {
+    local fifo="$E2E_TMP/displayfd"
+    : >"$fifo"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
+        3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local xvfb=$!
+    local tries
+    # Xvfb writes the number once it accepts connections.
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ -s "$fifo" ]] && break
+        kill -0 "$xvfb" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+        sleep 0.1
+    done
+    local number
+    number=$(tr -dc '0-9' <"$fifo")
+    [[ -n "$number" ]] || e2e_fail "Xvfb told no display number"
+    export DISPLAY=":$number"
+
+    e2e_set_env
+    "${E2E_ENV[@]}" openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for ((tries = 0; tries < 100; tries++)); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "the window manager did not start: $(cat "$E2E_TMP/openbox.log")"
+}
+
+# Starts a program under its own session bus with GDK_BACKEND=x11 and the private HOME and XDG_*. Its
+# standard error goes to $E2E_TMP/stderr; E2E_PROGRAM_PID is the program's own PID.
+e2e_start_program() {
+    local pidfile="$E2E_TMP/program.pid" busfile="$E2E_TMP/bus.pid"
+    rm -f "$pidfile" "$busfile"
+    # The shell inside the session records the bus daemon's PID and its own, then becomes the program
+    # (exec keeps the PID). The script is the inner shell's, expanded there.
+    e2e_set_env
+    # shellcheck disable=SC2016
+    "${E2E_ENV[@]}" dbus-run-session -- bash -c '
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus 2>/dev/null |
+            awk "/uint32/ { print \$2 }" >"$1"
+        echo $$ >"$0"
+        exec "${@:2}"' "$pidfile" "$busfile" "$@" \
+        >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+    E2E_RUNNER_PID=$!
+    E2E_PIDS+=("$E2E_RUNNER_PID")
+    E2E_STATUS=""
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ -s "$pidfile" ]] && break
+        sleep 0.05
+    done
+    E2E_PROGRAM_PID=$(<"$pidfile") || e2e_fail "the program did not start"
+    E2E_BUS_PID=$(<"$busfile") || E2E_BUS_PID=""
+}
+
+# The program's standard error so far.
+e2e_stderr() {
+    cat "$E2E_TMP/stderr"
+}
+
+# Prints the PIDs of every process below process $1 (the web engine's processes, for the program).
+e2e_descendants() {
+    local parent=$1 child
+    for child in $(ps -o pid= --ppid "$parent" 2>/dev/null); do
+        echo "$child"
+        e2e_descendants "$child"
+    done
+}
+
+# Waits until none of the given PIDs runs any more, at most 10 seconds; prints those still running.
+e2e_wait_gone() {
+    local tries pid left
+    for ((tries = 0; tries < 100; tries++)); do
+        left=()
+        for pid in "$@"; do
+            kill -0 "$pid" 2>/dev/null && left+=("$pid")
+        done
+        ((${#left[@]} == 0)) && return 0
+        sleep 0.1
+    done
+    echo "${left[*]}"
+    return 1
+}
+
+# Copies the application bundle $1 into the temporary folder (for a test that changes its page) and
+# prints the copy's path.
+e2e_copy_bundle() {
+    local copy
+    copy="$E2E_TMP/bundle/$(basename "$1")"
+    mkdir -p "$E2E_TMP/bundle"
+    cp -R "$1" "$copy"
+    echo "$copy"
+}
+
+# Waits for the program to end, at most $1 seconds (default 10). Returns 0 and sets E2E_STATUS when it
+# ended, 1 when it still runs.
+e2e_wait_exit() {
+    local timeout=${1:-10}
+    local tries
+    for ((tries = 0; tries < timeout * 10; tries++)); do
+        if ! kill -0 "$E2E_RUNNER_PID" 2>/dev/null; then
+            local status=0
+            wait "$E2E_RUNNER_PID" || status=$?
+            E2E_STATUS=$status
+            E2E_PROGRAM_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Prints the id of the first window titled exactly $1, waiting at most $2 seconds (default 20).
+e2e_wait_window() {
+    local title=$1 timeout=${2:-20}
+    local ids
+    ids=$(timeout "$timeout" xdotool search --sync --name "^${title}\$" 2>/dev/null) || return 1
+    head -n 1 <<<"$ids"
+}
+
+# Prints "X Y WIDTH HEIGHT" of window $1, its position on the root window included.
+e2e_window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Prints "WIDTH HEIGHT" of the screen.
+e2e_screen_geometry() {
+    xwininfo -root | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }'
+}
+
+# Waits until window $1 has the input focus, at most $2 seconds (default 10).
+e2e_wait_active() {
+    local id=$1 timeout=${2:-10}
+    local tries
+    for ((tries = 0; tries < timeout * 10; tries++)); do
+        [[ $(xdotool getactivewindow 2>/dev/null) == "$id" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until window $1 is gone, at most $2 seconds (default 10).
+e2e_wait_window_gone() {
+    local id=$1 timeout=${2:-10}
+    local tries
+    for ((tries = 0; tries < timeout * 10; tries++)); do
+        xwininfo -id "$id" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Prints the title of window $1.
+e2e_window_title() {
+    xdotool getwindowname "$1"
+}
+
+# Saves a screenshot of the whole screen to $1.
+e2e_screenshot() {
+    import -window root "$1"
+}
+
+# Prints the colour at ($2, $3) of picture $1 as RRGGBB in capitals.
+e2e_pixel() {
+    convert "$1" -format "%[hex:p{$2,$3}]" info: | tr 'a-f' 'A-F' | cut -c1-6
+}
+
+# Sends keys to the focused window through XTEST (GTK ignores keys sent to a named window).
+e2e_key() {
+    xdotool key "$@"
+}
+
+# Prints the text on the clipboard.
+e2e_clipboard() {
+    timeout 5 xclip -o -selection clipboard
+}

@@ -1,0 +1,165 @@
+#include "RecordingToolkit.h"
+#include "runtime/ClassRecord.h"
+#include "runtime/FailPoints.h"
+#include "runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace framework;
+using testing_support::RecordingToolkit;
+
+namespace {
+
+std::vector<std::string> g_events;
+int g_helperCalls = 0;
+
+Value CountingHelper(Object* self, std::span<Value const> args) {
+    ++g_helperCalls;
+    return CallRoutine<&_CallFunctionWithExceptionHandling>(self, args);
+}
+
+void StartRun() {
+    static char name[] = "dorvo-test";
+    static char* argv[] = {name, nullptr};
+    g_events.clear();
+    g_helperCalls = 0;
+    _RuntimeInit(1, argv, nullptr, nullptr);
+}
+
+int EndRun() {
+    _RuntimeFinalise();
+    return _RuntimeExit();
+}
+
+std::size_t Count(std::string const& text, std::string const& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(LifeCycle, RunsInitialisersThenTheMainRoutineThenFinalisersAndExitsNormally) {
+    StartRun();
+    Initialiser const table[] = {
+        {"first", [] { g_events.push_back("initialiser 1"); }},
+        {"second", [] { g_events.push_back("initialiser 2"); }},
+    };
+    _RuntimeRunInitialisers(table);
+    _RuntimeCallMain([] {
+        g_events.push_back("main");
+        _RuntimeAddFinaliser([] { g_events.push_back("finaliser 1"); });
+        _RuntimeAddFinaliser([] { g_events.push_back("finaliser 2"); });
+    });
+    EXPECT_FALSE(_RuntimeTakePendingException());
+    EXPECT_EQ(EndRun(), kExitNormal);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"initialiser 1", "initialiser 2", "main", "finaliser 2",
+                                                  "finaliser 1"}));
+}
+
+TEST(LifeCycle, AnInitialiserExceptionStopsTheTableAndIsPendingOnce) {
+    StartRun();
+    Initialiser const table[] = {
+        {"raises", [] { throw NilObjectException("no object"); }},
+        {"later", [] { g_events.push_back("later initialiser"); }},
+    };
+    _RuntimeRunInitialisers(table);
+    auto pending = _RuntimeTakePendingException();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->GetClass().Name(), "NilObjectException");
+    EXPECT_EQ(pending->Message(), "no object");
+    EXPECT_FALSE(_RuntimeTakePendingException()) << "taken once";
+    EXPECT_TRUE(g_events.empty()) << "no initialiser runs after the one that raised";
+
+    ::testing::internal::CaptureStderr();
+    try {
+        pending->Raise();
+    } catch (...) {
+        _UnhandledException(std::current_exception(), "start-up");
+    }
+    auto const report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(report, "unhandled NilObjectException in start-up: no object"), 1u) << report;
+    EXPECT_EQ(EndRun(), kExitAfterUnhandledException);
+}
+
+TEST(LifeCycle, AReportThatRaisesIsStillFollowedByFinalisersAndTheExitStatus) {
+    StartRun();
+    _RuntimeAddFinaliser([] { g_events.push_back("finaliser"); });
+    ScopedFailPoint reportFails(fail::UnhandledExceptionReport, IOException("report failed", 5));
+    ::testing::internal::CaptureStderr();
+    _RuntimeCallMain([] {
+        try {
+            throw NilObjectException("first");
+        } catch (...) {
+            _UnhandledException(std::current_exception(), "start-up");
+        }
+    });
+    auto const output = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(output.find("the unhandled-exception report failed: IOException: report failed"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(EndRun(), kExitAfterUnhandledException);
+    EXPECT_EQ(g_events, std::vector<std::string>{"finaliser"});
+}
+
+TEST(LifeCycle, LateStartupIsCalledBackOnceWhenTheToolkitIsReady) {
+    StartRun();
+    _RunFrameworkInitialization([](Object*, std::span<Value const>) -> Value {
+        g_events.push_back("late start-up");
+        return {};
+    });
+    EXPECT_TRUE(g_events.empty()) << "not before the event loop runs";
+    auto& toolkit = RecordingToolkit::Current();
+    toolkit.Queue([&] { toolkit.Client()->ToolkitReady(); });
+    _RuntimeRun();
+    EXPECT_EQ(g_events, std::vector<std::string>{"late start-up"});
+    EXPECT_EQ(EndRun(), kExitNormal);
+}
+
+// An exception raised in code entered from a toolkit callback comes back through the exception helper and
+// reaches the report; the toolkit's loop sees no exception and ends because the report ends the run.
+TEST(LifeCycle, ExceptionsInToolkitCallbacksGoThroughTheHelperToTheReport) {
+    struct Case {
+        char const* name;
+        void (*raise)();
+        char const* reported;
+    };
+    Case const cases[] = {
+        {"framework exception", [] { throw NilObjectException("boom"); },
+         "unhandled NilObjectException in the test event: boom"},
+        {"other exception", [] { throw std::runtime_error("bad"); }, "in the test event: bad"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRun();
+        _RuntimeSetExceptionHelper(CountingHelper);
+        static void (*raise)();
+        raise = c.raise;
+        auto& toolkit = RecordingToolkit::Current();
+        toolkit.Queue([] { DispatchFromToolkit("the test event", [] { raise(); }); });
+        toolkit.Queue([] { g_events.push_back("a later step"); });
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(_RuntimeRun());
+        auto const output = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_helperCalls, 1);
+        EXPECT_NE(output.find(c.reported), std::string::npos) << output;
+        EXPECT_TRUE(g_events.empty()) << "the report ends the event loop";
+        EXPECT_EQ(EndRun(), kExitAfterUnhandledException);
+    }
+}
+
+TEST(LifeCycle, TheHelperGivesNilWhenNothingWasRaised) {
+    StartRun();
+    bool called = false;
+    Value const args[] = {reinterpret_cast<void*>(+[](void* flag) { *static_cast<bool*>(flag) = true; }),
+                          static_cast<void*>(&called)};
+    auto result = CallRoutine<&_CallFunctionWithExceptionHandling>(nullptr, args);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(std::get<Ref<Object>>(result));
+    EXPECT_EQ(EndRun(), kExitNormal);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RunFixture.h"
+#include "app/Startup.h"
+#include "doctypes/FileTypeGroup1.h"
+#include "menus/MainMenuBar.h"
+#include "page/dorvodisplayONE.h"
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// Every module value of the program back at its state before a process starts.
+inline void ResetProgramState() {
+    dorvo::MainMenuBar::_implicitInstance = nullptr;
+    FileTypeGroup1::pAllFileTypes.reset();
+    FileTypeGroup1::pDorvoDisplayScreen = nullptr;
+    dorvodisplayONE::loaded = false;
+    dorvodisplayONE::permaText.clear();
+}
+
+// One run of the program's code: the module values fresh, the initialiser table performed. The page loader
+// can be given its text beforehand, so that building the window touches no file.
+class ProgramRun : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        ResetProgramState();
+        framework::_RuntimeRunInitialisers(dorvo::ProgramInitialisers());
+    }
+    void TearDown() override {
+        ResetProgramState();
+        RunFixture::TearDown();
+    }
+
+    static void UsePage(std::string_view text) {
+        dorvodisplayONE::loaded = true;
+        dorvodisplayONE::permaText = text;
+    }
+
+    // The early start-up, which leaves the application registered with its menu bar, and the framework's
+    // initialisation; the test makes the window itself, as the late start-up would.
+    static void StartApplication() {
+        dorvo::_EarlyStartup();
+        framework::_RunFrameworkInitialization(nullptr);
+    }
+};
+
+} // namespace testing_support

@@ -1,0 +1,118 @@
+#include "window/Window1.h"
+
+#include "runtime/Cast.h"
+#include "runtime/Runtime.h"
+
+#include <string>
+
+namespace dorvo {
+
+using framework::CallMember;
+using framework::ClassRecord;
+using framework::Member;
+using framework::Operation;
+using framework::Routine;
+using framework::Visibility;
+
+namespace {
+
+// The window's own virtual operations, after the 31 of DesktopWindow, in slot order.
+Operation const kOwnOperations[] = {
+    {"Layout", "", "", "Window1", CallMember<&Window1::Layout>},
+    {"CreateControls", "", "", "Window1", CallMember<&Window1::CreateControls>},
+    {"_CreateControls0", "", "", "Window1", CallMember<&Window1::_CreateControls0>},
+    {"HTMLViewer1", "", "DesktopHTMLViewer", "Window1", CallMember<&Window1::HTMLViewer1>},
+    {"TextArea1", "", "DesktopTextArea", "Window1", CallMember<&Window1::TextArea1>},
+    {"HTMLViewer1_Opening", "DesktopHTMLViewer", "", "Window1", CallMember<&Window1::HTMLViewer1_Opening>},
+    {"HTMLViewer1_FocusReceived", "DesktopHTMLViewer", "", "Window1",
+     CallMember<&Window1::HTMLViewer1_FocusReceived>},
+    {"HelpMenu", "", "DesktopMenuItem", "Window1", CallMember<&Window1::HelpMenu>},
+    {"EditMenu", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditMenu>},
+    {"EditSelectAll", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditSelectAll>},
+    {"EditSeparator2", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditSeparator2>},
+    {"EditClear", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditClear>},
+    {"EditPaste", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditPaste>},
+    {"EditCopy", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditCopy>},
+    {"EditCut", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditCut>},
+    {"EditSeparator1", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditSeparator1>},
+    {"EditUndo", "", "DesktopMenuItem", "Window1", CallMember<&Window1::EditUndo>},
+    {"FileMenu", "", "DesktopMenuItem", "Window1", CallMember<&Window1::FileMenu>},
+    {"FileQuit", "", "DesktopQuitMenuItem", "Window1", CallMember<&Window1::FileQuit>},
+    {"Event_Opening", "", "", "Window1", CallMember<&Window1::Event_Opening>},
+    {"Event_Minimized", "", "", "Window1", CallMember<&Window1::Event_Minimized>},
+    {"Event_Resizing", "", "", "Window1", CallMember<&Window1::Event_Resizing>},
+    {"Event_Resized", "", "", "Window1", CallMember<&Window1::Event_Resized>},
+    {"Event_Moved", "", "", "Window1", CallMember<&Window1::Event_Moved>},
+    {"Event_ConstructContextualMenu", "DesktopMenuItem, Integer, Integer", "Boolean", "Window1",
+     CallMember<&Window1::Event_ConstructContextualMenu>},
+};
+static_assert(std::size(kOwnOperations) == 25);
+
+// The window events the class answers, and the operation that answers each.
+struct EventBinding {
+    std::string_view event;
+    Routine handler;
+};
+EventBinding const kEventBindings[] = {
+    {"Layout", CallMember<&Window1::Layout>},
+    {"CreateControls", CallMember<&Window1::CreateControls>},
+    {"Opening", CallMember<&Window1::Event_Opening>},
+    {"Minimized", CallMember<&Window1::Event_Minimized>},
+    {"Resizing", CallMember<&Window1::Event_Resizing>},
+    {"Resized", CallMember<&Window1::Event_Resized>},
+    {"Moved", CallMember<&Window1::Event_Moved>},
+    {"ConstructContextualMenu", CallMember<&Window1::Event_ConstructContextualMenu>},
+};
+
+} // namespace
+
+ClassRecord& Window1::Record() {
+    static ClassRecord* record = nullptr;
+    if (record)
+        return *record;
+    // Stored before it is filled, so that a lookup made while filling finds it.
+    record = &ClassRecord::Make(&framework::DesktopWindow::Record());
+    record->SetName("Window1.Window1")
+        .SetFactory([]() -> framework::Ref<framework::Object> { return framework::make<Window1>(); })
+        .MarkAsProgramClass()
+        .AddOperations(kOwnOperations);
+
+    std::vector<Member> members;
+    for (auto const& operation : kOwnOperations) {
+        Member member = framework::VirtualMember(*record, operation.name, operation.parameters);
+        if (operation.name == "_CreateControls0") {
+            member.hidden = true;
+            member.attributes.push_back({"Hidden", ""});
+        }
+        members.push_back(std::move(member));
+    }
+    members.push_back({.name = "IsEventImplemented",
+                       .visibility = Visibility::Private,
+                       .parameters = "String",
+                       .result = "Boolean",
+                       .routine = CallMember<&Window1::IsEventImplemented>});
+    record->AddMembers(members);
+
+    for (auto const& binding : kEventBindings)
+        record->BindHandler(binding.event, binding.handler);
+    record->AddAttribute({"DefaultEvent", "Opening"});
+    return *record;
+}
+
+bool Window1::IsEventImplemented(std::string_view eventName) const {
+    return framework::_RuntimeIsEventHandled(this, "Window1", std::string(eventName).c_str(), true);
+}
+
+} // namespace dorvo
+
+framework::Ref<dorvo::Window1> Window1() {
+    using dorvo::Window1;
+    framework::Ref<framework::Object> window =
+        framework::DesktopWindow::_GetImplicitDesktopWindow("Window1.Window1");
+    if (!window) {
+        auto made = framework::ClassCast<framework::DesktopWindow>(Window1::Record().New());
+        made->Constructor();
+        window = made;
+    }
+    return framework::ClassCast<Window1>(window);
+}
