@@ -351,7 +351,8 @@ void DesktopWindow::MoveFocus(int step) {
 Ref<DesktopUIControl> DesktopWindow::_FocusedControl() const {
     RequireMainThread();
     Ref<DesktopUIControl> control = m_focusedControl.Lock();
-    if (!control || control->Window().get() != this || !control->Peer() || !control->_TakesTabStop())
+    if (!control || control->Window().get() != this || !control->Peer() || !control->Visible() ||
+        !control->Enabled())
         return {};
     return control;
 }

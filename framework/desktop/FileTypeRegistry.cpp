@@ -9,18 +9,16 @@ namespace framework {
 namespace {
 
 struct Registry {
+    std::uint64_t run{0};
     std::vector<FileTypeRegistry::Entry> entries;
     std::size_t registrations{0};
-    bool finaliserAdded{false};
 };
 
-// The registry lives for one run: the run's end empties it.
+// The registry of the current run: a new run starts with an empty one.
 Registry& State() {
     static Registry registry;
-    if (!registry.finaliserAdded) {
-        registry.finaliserAdded = true;
-        _RuntimeAddFinaliser([] { registry = Registry{}; });
-    }
+    if (registry.run != _RuntimeRunNumber())
+        registry = Registry{.run = _RuntimeRunNumber(), .entries = {}, .registrations = 0};
     return registry;
 }
 

@@ -26,6 +26,7 @@ public:
 struct RunState {
     std::string programName{"program"};
     std::string executablePath;
+    std::uint64_t runNumber{0};
     Ref<RuntimeException> pendingException;
     Routine exceptionHelper{nullptr};
     double frameworkVersion{0};
@@ -117,6 +118,8 @@ bool RunTable(std::span<Initialiser const> table) {
         try {
             fail::Initialiser.Pass();
             entry.run();
+            if (entry.finalise)
+                _RuntimeAddFinaliser(entry.finalise);
         } catch (RuntimeException const& raised) {
             State().pendingException = raised.Clone();
             return false;
@@ -143,12 +146,17 @@ void _RuntimeInit(int argc, char** argv, char** envp, char** apple) {
     state.application = nullptr;
     state.finalisers.clear();
     state.exitStatus = kExitNormal;
+    ++state.runNumber;
     state.programName = argc > 0 ? std::string(BaseName(argv[0])) : "program";
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     state.executablePath = error ? std::string() : executable.string();
     SetMainThreadToCurrent();
     state.toolkit = toolkit::MakeToolkit();
+}
+
+std::uint64_t _RuntimeRunNumber() {
+    return State().runNumber;
 }
 
 std::string const& _RuntimeExecutablePath() {

@@ -4,6 +4,7 @@
 #include "runtime/Invoke.h"
 #include "toolkit/Toolkit.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <span>
@@ -16,15 +17,21 @@
 // and runs the event loop with _RuntimeRun.
 namespace framework {
 
-// One entry of the initialiser table; the program's entries are appended after the framework's own.
+// One entry of the initialiser table; the program's entries are appended after the framework's own. An
+// entry that gives a module value its start may name the finaliser that releases it when the run ends, so
+// that no object of the run outlives it.
 struct Initialiser {
     std::string_view name;
     void (*run)();
+    void (*finalise)() = nullptr;
 };
 
 // The exit status of a run that ended normally, and of one that ended in the unhandled-exception report.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitAfterUnhandledException = 1;
+
+// The number of the current run in this process, counted from 1 by _RuntimeInit; 0 before any run.
+std::uint64_t _RuntimeRunNumber();
 
 // Starts a run: records the process arguments, the running executable's path and the main thread and makes
 // the toolkit. Any state of an earlier run in the same process has been cleared by its finalisers.

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -86,7 +88,29 @@ void PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
 
+// The same read into a buffer that asks for huge pages, as ReadAll's large buffers do: what is left between
+// this and ReadAll is the stream's own cost.
+void PlainReadIntoHugePages(benchmark::State& state) {
+    auto const& path = TheFile().Path();
+    for (auto _ : state) {
+        int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        auto buffer = std::make_unique_for_overwrite<char[]>(kFileSize);
+        auto const pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        auto const begin =
+            (reinterpret_cast<std::uintptr_t>(buffer.get()) + pageSize - 1) / pageSize * pageSize;
+        auto const end = (reinterpret_cast<std::uintptr_t>(buffer.get()) + kFileSize) / pageSize * pageSize;
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        auto count = ::read(descriptor, buffer.get(), kFileSize);
+        ::close(descriptor);
+        if (count != static_cast<ssize_t>(kFileSize))
+            state.SkipWithError("read() gave a short count");
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
+}
+
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReadIntoHugePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

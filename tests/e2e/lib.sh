@@ -36,7 +36,7 @@ e2e_fail() {
 e2e_init() {
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/dorvo-e2e.XXXXXX")
     mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/data" "$E2E_TMP/cache" "$E2E_TMP/state" \
-        "$E2E_TMP/runtime"
+        "$E2E_TMP/runtime" "$E2E_TMP/tmp"
     chmod 700 "$E2E_TMP/runtime"
     trap e2e_cleanup EXIT
     trap 'exit 130' INT
@@ -49,7 +49,7 @@ e2e_set_env() {
     E2E_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
         HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
         XDG_CACHE_HOME="$E2E_TMP/cache" XDG_STATE_HOME="$E2E_TMP/state" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-        GDK_BACKEND=x11 DISPLAY="$DISPLAY")
+        TMPDIR="$E2E_TMP/tmp" GDK_BACKEND=x11 DISPLAY="$DISPLAY")
 }
 
 # Ends one process by its PID: TERM, then KILL if it is still there after a few seconds.
@@ -276,6 +276,22 @@ e2e_pixel() {
 # Sends keys to the focused window through XTEST (GTK ignores keys sent to a named window).
 e2e_key() {
     xdotool key "$@"
+}
+
+# Fails unless the program's temporary folder ($E2E_TMP/tmp) is empty: every temporary item it made is
+# removed when it ends.
+e2e_expect_no_temporary_items() {
+    local left
+    left=$(find "$E2E_TMP/tmp" -mindepth 1 -print 2>/dev/null)
+    [[ -z "$left" ]] || e2e_fail "temporary items were left behind: $left"
+}
+
+# Writes a page into bundle $1: a body of background colour $2 (RRGGBB) holding the text $3 in the same
+# colour, so that the text shows in no screenshot but is there to select.
+e2e_write_page() {
+    printf '%s\n' "<!DOCTYPE html><html><head><meta charset='utf-8'><title>page</title></head>" \
+        "<body style='margin:0; background:#$2; color:#$2'><p>$3</p></body></html>" \
+        >"$1/Contents/Resources/dorvo-display ONE.html"
 }
 
 # Prints the text on the clipboard.
