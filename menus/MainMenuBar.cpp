@@ -63,21 +63,21 @@ Ref<DesktopMenuItem> NewEntry(EntryClass entryClass) {
 
 // Makes one entry and attaches it; each item finds its menu on the bar again. An entry that fails is
 // released unattached, and the entries attached before it stay.
-void AddEntry(MainMenuBar& bar, MenuEntry const& spec) {
-    Ref<DesktopMenuItem> entry = NewEntry(spec.entryClass);
-    entry->SetName(spec.name);
+void AddEntry(MainMenuBar& bar, MenuEntry const& row) {
+    Ref<DesktopMenuItem> entry = NewEntry(row.entryClass);
+    entry->SetName(row.name);
     entry->SetAutoEnabled(true);
-    entry->SetText(spec.text);
+    entry->SetText(row.text);
     entry->SetVisible(true);
-    if (spec.shortcut)
-        entry->SetShortcut(*spec.shortcut);
-    if (spec.menu.empty()) {
+    if (row.shortcut)
+        entry->SetShortcut(*row.shortcut);
+    if (row.menu.empty()) {
         bar.AddMenu(entry);
         return;
     }
-    Ref<DesktopMenuItem> menu = bar.Child(spec.menu);
+    Ref<DesktopMenuItem> menu = bar.Child(row.menu);
     if (!menu)
-        throw framework::NilObjectException("The menu bar has no menu " + std::string(spec.menu));
+        throw framework::NilObjectException("The menu bar has no menu " + std::string(row.menu));
     menu->AddMenu(entry);
 }
 

@@ -122,6 +122,7 @@ std::atomic<int> g_signalsCaught{0};
 // A read interrupted by a signal whose handler does not ask for restarting fails with EINTR; the stream
 // must read on rather than report an error.
 TEST(TextInputStream, ReadAllReadsOnAfterAnInterruptedRead) {
+    g_signalsCaught = 0;
     struct sigaction action {};
     action.sa_handler = [](int) { g_signalsCaught.fetch_add(1); };
     sigemptyset(&action.sa_mask);
