@@ -82,18 +82,9 @@ bool AnsweredTrue(Value const& answer) {
     return flag && *flag;
 }
 
-// A menu action took the command unless it answered false.
-bool TookCommand(Value const& answer) {
-    auto const* flag = std::get_if<bool>(&answer);
-    return !flag || *flag;
-}
-
 } // namespace
 
-DesktopApplication::~DesktopApplication() {
-    if (m_menuBar)
-        m_menuBar->_RemoveObserver(*this);
-}
+DesktopApplication::~DesktopApplication() = default;
 
 // --- Events and windows ---
 
@@ -181,11 +172,7 @@ Ref<FolderItem> DesktopApplication::ExecutableFile() const {
 void DesktopApplication::SetMenuBar(Ref<DesktopMenuBar> const& menuBar) {
     RequireMainThread();
     fail::ApplicationSetMenuBar.Pass();
-    if (m_menuBar)
-        m_menuBar->_RemoveObserver(*this);
-    m_menuBar = menuBar;
-    if (m_menuBar)
-        m_menuBar->_AddObserver(*this);
+    m_menuBar.Set(menuBar);
     PushMenuBar();
 }
 
@@ -195,27 +182,18 @@ void DesktopApplication::RefreshMenuBar() {
 }
 
 void DesktopApplication::_MenuBarChanged(DesktopMenuBar const& bar) {
-    if (&bar == m_menuBar.get())
+    if (m_menuBar.Is(bar))
         PushMenuBar();
 }
 
 void DesktopApplication::PushMenuBar() const {
-    if (!m_menuBar) {
-        CurrentToolkit().SetApplicationMenuBar(nullptr);
-        return;
-    }
-    toolkit::MenuModel const model = m_menuBar->_Snapshot();
-    CurrentToolkit().SetApplicationMenuBar(&model);
+    auto const model = m_menuBar.Snapshot();
+    CurrentToolkit().SetApplicationMenuBar(model ? &*model : nullptr);
 }
 
 void DesktopApplication::_AddMenuHandler(std::string_view name, Routine action) {
     RequireMainThread();
-    if (!action) {
-        if (auto found = m_menuHandlers.find(name); found != m_menuHandlers.end())
-            m_menuHandlers.erase(found);
-        return;
-    }
-    m_menuHandlers.insert_or_assign(std::string(name), action);
+    m_menuHandlers.Bind(name, action);
 }
 
 void DesktopApplication::_HandleMenuCommand(std::string_view command) {
@@ -239,8 +217,7 @@ void DesktopApplication::_HandleMenuCommand(std::string_view command) {
 }
 
 bool DesktopApplication::RunOwnMenuHandler(std::string_view command) {
-    auto found = m_menuHandlers.find(command);
-    return found != m_menuHandlers.end() && TookCommand(found->second(this, {}));
+    return m_menuHandlers.Handle(*this, command);
 }
 
 bool DesktopApplication::RunsQuitAction(std::string_view command, Ref<DesktopWindow> const& window) const {
@@ -250,7 +227,7 @@ bool DesktopApplication::RunsQuitAction(std::string_view command, Ref<DesktopWin
         Ref<DesktopMenuItem> item = bar->_Lookup(command);
         return item && item->_Quits();
     };
-    return quitsIn(m_menuBar) || (window && quitsIn(window->MenuBar()));
+    return quitsIn(m_menuBar.Get()) || (window && quitsIn(window->MenuBar()));
 }
 
 // --- Appearance ---

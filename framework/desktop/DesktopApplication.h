@@ -1,6 +1,8 @@
 #pragma once
 
 #include "desktop/DesktopMenuBar.h"
+#include "desktop/InstalledMenuBar.h"
+#include "desktop/MenuHandlerTable.h"
 #include "runtime/ClassRecord.h"
 #include "runtime/Runtime.h"
 
@@ -58,7 +60,7 @@ public:
     std::int64_t RegionCode() const { return m_regionCode; }
 
     // The application's menu bar, handed to the toolkit when it is set and whenever its tree changes.
-    Ref<DesktopMenuBar> MenuBar() const { return m_menuBar; }
+    Ref<DesktopMenuBar> MenuBar() const { return m_menuBar.Get(); }
     void SetMenuBar(Ref<DesktopMenuBar> const& menuBar);
 
     // The file item of the running executable; nil when the run does not know its path.
@@ -110,8 +112,8 @@ private:
     std::string m_shortVersion;
     std::string m_packageInfo;
     std::int64_t m_regionCode{0};
-    Ref<DesktopMenuBar> m_menuBar;
-    std::map<std::string, Routine, std::less<>> m_menuHandlers;
+    InstalledMenuBar m_menuBar{*this};
+    MenuHandlerTable m_menuHandlers;
 };
 
 // The framework's quit action: raises the application's CancelClosing (true: nothing more happens) and

@@ -175,28 +175,16 @@ void DesktopUIControl::_ParentResized(toolkit::Size from, toolkit::Size to) {
 
 void DesktopUIControl::_AddMenuHandler(std::string_view name, MenuAction action) {
     RequireMainThread();
-    if (!action) {
-        if (auto found = m_menuHandlers.find(name); found != m_menuHandlers.end())
-            m_menuHandlers.erase(found);
-        return;
-    }
-    m_menuHandlers.insert_or_assign(std::string(name), action);
+    m_menuHandlers.Bind(name, action);
 }
 
 bool DesktopUIControl::_HandleMenuCommand(std::string_view name) {
     RequireMainThread();
-    auto found = m_menuHandlers.find(name);
-    if (found == m_menuHandlers.end())
-        return false;
-    Ref<DesktopUIControl> self(this);
-    Value const answer = found->second(this, {});
-    auto const* handled = std::get_if<bool>(&answer);
-    return !handled || *handled;
+    return m_menuHandlers.Handle(*this, name);
 }
 
 DesktopUIControl::MenuAction DesktopUIControl::_MenuHandler(std::string_view name) const {
-    auto found = m_menuHandlers.find(name);
-    return found == m_menuHandlers.end() ? nullptr : found->second;
+    return m_menuHandlers.Find(name);
 }
 
 bool DesktopUIControl::_RunNativeMenuCommand(std::string_view name) {

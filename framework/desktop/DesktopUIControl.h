@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/DesktopControl.h"
+#include "desktop/MenuHandlerTable.h"
 #include "toolkit/ControlPeer.h"
 
 #include <map>
@@ -107,7 +108,7 @@ private:
     bool m_transparent{false};
     bool m_allowAutoDeactivate{true};
     std::string m_initialParent;
-    std::map<std::string, MenuAction, std::less<>> m_menuHandlers;
+    MenuHandlerTable m_menuHandlers;
 };
 
 } // namespace framework

@@ -132,8 +132,6 @@ bool AnsweredTrue(Value const& answer) {
 DesktopWindow::DesktopWindow() = default;
 
 DesktopWindow::~DesktopWindow() {
-    if (m_menuBar)
-        m_menuBar->_RemoveObserver(*this);
     TearDownNativeSide();
 }
 
@@ -365,23 +363,12 @@ void DesktopWindow::_ControlReceivedFocus(DesktopUIControl& control) {
 
 void DesktopWindow::_AddMenuHandler(std::string_view name, Routine action) {
     RequireMainThread();
-    if (!action) {
-        if (auto found = m_menuHandlers.find(name); found != m_menuHandlers.end())
-            m_menuHandlers.erase(found);
-        return;
-    }
-    m_menuHandlers.insert_or_assign(std::string(name), action);
+    m_menuHandlers.Bind(name, action);
 }
 
 bool DesktopWindow::_HandleMenuCommand(std::string_view name) {
     RequireMainThread();
-    auto found = m_menuHandlers.find(name);
-    if (found == m_menuHandlers.end())
-        return false;
-    Ref<DesktopWindow> self(this);
-    Value const answer = found->second(this, {});
-    auto const* handled = std::get_if<bool>(&answer);
-    return !handled || *handled;
+    return m_menuHandlers.Handle(*this, name);
 }
 
 Value DesktopWindow::_RaiseEvent(std::string_view event, std::span<Value const> args) {
@@ -478,7 +465,7 @@ void DesktopWindow::PeerContextMenuRequested(std::int64_t x, std::int64_t y) {
 }
 
 void DesktopWindow::_MenuBarChanged(DesktopMenuBar const& bar) {
-    if (&bar == m_menuBar.get())
+    if (m_menuBar.Is(bar))
         PushMenuBar();
 }
 
@@ -702,17 +689,13 @@ void DesktopWindow::SetBackgroundColor(Ref<ColorGroup> const& color) {
 
 Ref<DesktopMenuBar> DesktopWindow::MenuBar() const {
     RequireMainThread();
-    return m_menuBar;
+    return m_menuBar.Get();
 }
 
 void DesktopWindow::SetMenuBar(Ref<DesktopMenuBar> const& menuBar) {
     RequireMainThread();
     fail::WindowSetMenuBar.Pass();
-    if (m_menuBar)
-        m_menuBar->_RemoveObserver(*this);
-    m_menuBar = menuBar;
-    if (m_menuBar)
-        m_menuBar->_AddObserver(*this);
+    m_menuBar.Set(menuBar);
     PushMenuBar();
 }
 
@@ -744,12 +727,8 @@ void DesktopWindow::PushBackgroundColor() {
 void DesktopWindow::PushMenuBar() {
     if (!m_peer)
         return;
-    if (!m_menuBar) {
-        m_peer->SetMenuBar(nullptr);
-        return;
-    }
-    toolkit::MenuModel const model = m_menuBar->_Snapshot();
-    m_peer->SetMenuBar(&model);
+    auto const model = m_menuBar.Snapshot();
+    m_peer->SetMenuBar(model ? &*model : nullptr);
 }
 
 // --- Record ---

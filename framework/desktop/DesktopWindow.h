@@ -2,6 +2,8 @@
 
 #include "desktop/ColorGroup.h"
 #include "desktop/DesktopMenuBar.h"
+#include "desktop/InstalledMenuBar.h"
+#include "desktop/MenuHandlerTable.h"
 #include "runtime/ClassRecord.h"
 #include "toolkit/WindowPeer.h"
 
@@ -205,7 +207,7 @@ private:
     std::unique_ptr<toolkit::WindowPeer> m_peer;
     // In the order they were added; each is held under its Name.
     std::vector<Ref<DesktopControl>> m_controls;
-    std::map<std::string, Routine, std::less<>> m_menuHandlers;
+    MenuHandlerTable m_menuHandlers;
     WeakRef<DesktopUIControl> m_focusedControl;
     std::string m_title;
     std::int64_t m_left{0};
@@ -224,7 +226,7 @@ private:
     bool m_visible{true};
     bool m_hasBackgroundColor{false};
     Ref<ColorGroup> m_backgroundColor;
-    Ref<DesktopMenuBar> m_menuBar;
+    InstalledMenuBar m_menuBar{*this};
     bool m_building{false};
     bool m_shownOnce{false};
     bool m_closing{false};
