@@ -266,6 +266,10 @@ TEST_F(GtkToolkitTest, SecondaryClickAsksForAContextMenu) {
 
 enum class UserAction { Minimize, Close };
 
+void PrintTo(UserAction action, std::ostream* out) {
+    *out << (action == UserAction::Minimize ? "minimize" : "close");
+}
+
 class PeerDestroyedInItsCallback : public GtkToolkitTest, public ::testing::WithParamInterface<UserAction> {};
 
 TEST_P(PeerDestroyedInItsCallback, DoesNotCrash) {
