@@ -1,6 +1,6 @@
 #include "desktop/DesktopWindow.h"
 
-#include "desktop/DesktopTextArea.h"
+#include "desktop/DesktopUIControl.h"
 #include "desktop/RecordTables.h"
 #include "runtime/Exceptions.h"
 
