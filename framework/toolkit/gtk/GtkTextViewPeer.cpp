@@ -53,7 +53,7 @@ GtkTextViewPeer::GtkTextViewPeer(ControlPeerClient& client)
     : GtkTextViewPeer(client, gtk_text_view_new()) {}
 
 GtkTextViewPeer::GtkTextViewPeer(ControlPeerClient& client, GtkWidget* view)
-    : m_native(ScrolledAround(view), view, client)
+    : NativeControlPeerOf(ScrolledAround(view), view, client)
     , m_css(GObjectPtr<GtkCssProvider>::Adopt(gtk_css_provider_new())) {
     gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(m_css.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

@@ -13,12 +13,10 @@ namespace framework::toolkit::gtk {
 
 // A GtkTextView in a GtkScrolledWindow. Colours and font go through a CSS provider of the view's own.
 // GTK 4 has no spell checking: the setting is kept and has no effect.
-class GtkTextViewPeer final : public TextViewPeer, public NativeControlPeer {
+class GtkTextViewPeer final : public NativeControlPeerOf<TextViewPeer> {
 public:
     explicit GtkTextViewPeer(ControlPeerClient& client);
     ~GtkTextViewPeer() override;
-
-    NativeControl& Native() override { return m_native; }
 
     void SetText(std::string_view text) override;
     void SetTextColor(Rgba color) override;
@@ -32,23 +30,15 @@ public:
     void SetLineSpacing(double lineSpacing) override;
     void SetSpellChecking(bool spellChecking) override { m_spellChecking = spellChecking; }
 
-    void SetFrame(Rect frame) override { m_native.SetFrame(frame); }
-    void SetVisible(bool visible) override { m_native.SetVisible(visible); }
-    void SetEnabled(bool enabled) override { m_native.SetEnabled(enabled); }
-    void SetTooltip(std::string_view tooltip) override { m_native.SetTooltip(tooltip); }
-    void SetFocusable(bool focusable) override { m_native.SetFocusable(focusable); }
-    void GrabFocus() override { m_native.GrabFocus(); }
-    bool HasFocus() const override { return m_native.HasFocus(); }
     bool RunEditingCommand(EditingCommand command) override;
 
 private:
     GtkTextViewPeer(ControlPeerClient& client, GtkWidget* view);
-    GtkTextView* View() const { return GTK_TEXT_VIEW(m_native.Inner()); }
-    GtkScrolledWindow* Scroller() const { return GTK_SCROLLED_WINDOW(m_native.Outer()); }
+    GtkTextView* View() const { return GTK_TEXT_VIEW(NativeView().Inner()); }
+    GtkScrolledWindow* Scroller() const { return GTK_SCROLLED_WINDOW(NativeView().Outer()); }
     void UpdateCss();
     void UpdateLineSpacing();
 
-    NativeControl m_native;
     GObjectPtr<GtkCssProvider> m_css;
     std::optional<Rgba> m_textColor;
     std::optional<Rgba> m_backgroundColor;

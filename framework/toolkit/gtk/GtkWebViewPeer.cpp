@@ -29,7 +29,7 @@ static_assert(std::size(kEditingCommands) == 6);
 } // namespace
 
 GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebKitNetworkSession* session)
-    : m_native(NewWebView(session), nullptr, client) {}
+    : NativeControlPeerOf(NewWebView(session), nullptr, client) {}
 
 void GtkWebViewPeer::LoadHTML(std::string_view html, std::string_view baseUri) {
     std::string const source(html);

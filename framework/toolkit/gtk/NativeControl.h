@@ -49,4 +49,29 @@ public:
     virtual NativeControl& Native() = 0;
 };
 
+// A control peer of this toolkit for the peer interface `Interface`: it owns the NativeControl, to which the
+// operations every control shares go.
+template <class Interface>
+class NativeControlPeerOf : public Interface, public NativeControlPeer {
+public:
+    NativeControl& Native() override { return m_native; }
+
+    void SetFrame(Rect frame) override { m_native.SetFrame(frame); }
+    void SetVisible(bool visible) override { m_native.SetVisible(visible); }
+    void SetEnabled(bool enabled) override { m_native.SetEnabled(enabled); }
+    void SetTooltip(std::string_view tooltip) override { m_native.SetTooltip(tooltip); }
+    void SetFocusable(bool focusable) override { m_native.SetFocusable(focusable); }
+    void GrabFocus() override { m_native.GrabFocus(); }
+    bool HasFocus() const override { return m_native.HasFocus(); }
+
+protected:
+    NativeControlPeerOf(GtkWidget* outer, GtkWidget* inner, ControlPeerClient& client)
+        : m_native(outer, inner, client) {}
+
+    NativeControl const& NativeView() const { return m_native; }
+
+private:
+    NativeControl m_native;
+};
+
 } // namespace framework::toolkit::gtk
