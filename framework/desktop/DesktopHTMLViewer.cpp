@@ -13,31 +13,12 @@ namespace {
 
 using Viewer = DesktopHTMLViewer;
 
-// The file:// address of an absolute path: every byte but the unreserved characters and "/" is
-// percent-encoded, so that spaces and non-ASCII names survive.
-std::string FileUri(std::string_view path) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (unsigned char c : path) {
-        bool const unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (unreserved) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 0xF];
-        }
-    }
-    return uri;
-}
-
 } // namespace
 
 DesktopHTMLViewer::~DesktopHTMLViewer() = default;
 
 void DesktopHTMLViewer::MakeNativeSide() {
-    m_peer = CurrentToolkit().CreateWebView(*this);
+    m_peer = CurrentToolkit().CreateWebView(*this, *this);
     PushStateToPeer();
 }
 
@@ -47,10 +28,13 @@ void DesktopHTMLViewer::LoadPage(std::string_view source, Ref<FolderItem> const&
     if (!m_peer)
         throw NilObjectException("The HTML viewer " + Name() +
                                  " has no native side: it was never constructed, or its window closed");
-    std::string const baseUri =
-        baseFile && !baseFile->NativePath().empty() ? FileUri(baseFile->NativePath()) : std::string();
-    m_peer->LoadHTML(source, baseUri);
+    // FIXME: a copy of the page; the viewer is yet to share the caller's text and keep it.
+    m_peer->LoadHTML(std::make_shared<std::string const>(source),
+                     baseFile ? std::string_view(baseFile->NativePath()) : std::string_view());
 }
+
+// FIXME: not yet supervised.
+void DesktopHTMLViewer::PeerWebProcessEnded(toolkit::WebProcessEnd) {}
 
 // The edit actions leave every command to the framework, which has the web engine carry it out.
 bool DesktopHTMLViewer::_EditClear_Action() {

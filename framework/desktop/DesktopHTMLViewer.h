@@ -12,7 +12,7 @@ class FolderItem;
 
 // An HTML viewer on the platform's web engine. The engine keeps its default security settings: a page
 // loaded from source may not read local files.
-class DesktopHTMLViewer final : public DesktopHTMLViewerBase {
+class DesktopHTMLViewer final : public DesktopHTMLViewerBase, private toolkit::WebViewPeerClient {
 public:
     DesktopHTMLViewer() = default;
     ~DesktopHTMLViewer() override;
@@ -39,6 +39,8 @@ protected:
     void MakeNativeSide() override;
 
 private:
+    void PeerWebProcessEnded(toolkit::WebProcessEnd why) override;
+
     std::unique_ptr<toolkit::WebViewPeer> m_peer;
 };
 

@@ -20,6 +20,7 @@ public:
     void ToolkitReady() override;
     void MenuCommand(std::string_view command) override;
     void AppearanceChanged() override;
+    void TerminationRequested() override;
 };
 
 // Everything one run keeps, from _RuntimeInit to _RuntimeExit.
@@ -99,6 +100,9 @@ void RuntimeToolkitClient::AppearanceChanged() {
     if (target)
         DispatchFromToolkit("the appearance change", [&] { target->_HandleAppearanceChanged(); });
 }
+
+// FIXME: not yet built.
+void RuntimeToolkitClient::TerminationRequested() {}
 
 // The framework's own initialisers: the records of the run-time classes.
 constexpr Initialiser kFrameworkInitialisers[] = {

@@ -5,6 +5,8 @@
 #include "toolkit/WebViewPeer.h"
 #include "toolkit/WindowPeer.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -18,9 +20,17 @@ public:
     // A menu item or its shortcut was chosen; `command` is the item's name.
     virtual void MenuCommand(std::string_view command) = 0;
     virtual void AppearanceChanged() = 0;
+    // The process was asked to end (SIGTERM, SIGINT or SIGHUP): the program ends as its quit item ends it.
+    virtual void TerminationRequested() = 0;
 
 protected:
     ~ToolkitClient() = default;
+};
+
+// A one-shot timer of the event loop. Destroying it before it fires cancels it.
+class Timer {
+public:
+    virtual ~Timer() = default;
 };
 
 // The narrow boundary between the framework and the native toolkit. One toolkit serves a run.
@@ -41,12 +51,16 @@ public:
     virtual bool IsRunning() const = 0;
     // Handles pending events; with `mayBlock`, waits for at least one.
     virtual void ProcessEvents(bool mayBlock) = 0;
+    // Calls `callback` once on the main thread, from the event loop, when `delay` has passed.
+    virtual std::unique_ptr<Timer> StartTimer(std::chrono::milliseconds delay,
+                                              std::function<void()> callback) = 0;
 
     virtual void SetApplicationMenuBar(MenuModel const* menuBar) = 0;
     virtual void CloseColorPanel() = 0;
 
     virtual std::unique_ptr<WindowPeer> CreateWindow(WindowPeerClient& client) = 0;
-    virtual std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client) = 0;
+    virtual std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client,
+                                                       WebViewPeerClient& webClient) = 0;
     virtual std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) = 0;
 };
 

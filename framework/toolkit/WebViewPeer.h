@@ -2,15 +2,41 @@
 
 #include "toolkit/ControlPeer.h"
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace framework::toolkit {
 
+// Why the process that drew a web view's page ended.
+enum class WebProcessEnd {
+    Crashed,
+    // It went past the memory limit that bounds each web process.
+    MemoryLimit,
+    // It gave no answer for too long and was ended.
+    Unresponsive,
+};
+
+// What a native web view reports to the framework beyond what every control reports, on the main thread.
+class WebViewPeerClient {
+public:
+    // The page's web process ended: the view shows nothing live until a page is loaded again.
+    virtual void PeerWebProcessEnded(WebProcessEnd why) = 0;
+
+protected:
+    ~WebViewPeerClient() = default;
+};
+
+// Page source handed on without a copy: the peer keeps a hold on it for as long as the engine reads it.
+using PageBytes = std::shared_ptr<std::string const>;
+
 // A native web view.
 class WebViewPeer : public ControlPeer {
 public:
-    // Shows `html` as the page, with `baseUri` as the address that relative references resolve against.
-    virtual void LoadHTML(std::string_view html, std::string_view baseUri) = 0;
+    // Shows `html` as the page, byte for byte (the engine detects the encoding), with the file at the
+    // absolute path `basePath` as the base that relative references resolve against ("": no base). A null
+    // `html` shows an empty page.
+    virtual void LoadHTML(PageBytes html, std::string_view basePath) = 0;
 };
 
 } // namespace framework::toolkit

@@ -93,20 +93,20 @@ TEST_F(WindowControls, OpeningLoadsThePageIntoTheWindowsViewerWhicheverViewerRai
     window->HTMLViewer1_Opening(other);
     window->HTMLViewer1_Opening(nullptr);
     ASSERT_EQ(NativeViewer().loads.size(), 3u);
-    std::set<std::string> baseUris;
+    std::set<std::string> basePaths;
     for (auto const& load : NativeViewer().loads) {
-        EXPECT_EQ(load.html, "<p>the page</p>");
-        EXPECT_TRUE(load.baseUri.starts_with("file:///")) << load.baseUri;
-        baseUris.insert(load.baseUri);
+        EXPECT_EQ(*load.html, "<p>the page</p>");
+        EXPECT_TRUE(load.basePath.starts_with("/")) << load.basePath;
+        basePaths.insert(load.basePath);
     }
-    EXPECT_EQ(baseUris.size(), 3u) << "each load gets a temporary item of its own";
+    EXPECT_EQ(basePaths.size(), 3u) << "each load gets a temporary item of its own";
 }
 
 TEST_F(WindowControls, AnEmptyPageIsStillLoaded) {
     Open("");
     ASSERT_EQ(NativeViewer().loads.size(), 1u);
-    EXPECT_EQ(NativeViewer().loads[0].html, "");
-    EXPECT_FALSE(NativeViewer().loads[0].baseUri.empty());
+    EXPECT_EQ(*NativeViewer().loads[0].html, "");
+    EXPECT_FALSE(NativeViewer().loads[0].basePath.empty());
 }
 
 TEST_F(WindowControls, ThePageFileIsReadOnceForEveryOpening) {
@@ -124,9 +124,9 @@ TEST_F(WindowControls, ThePageFileIsReadOnceForEveryOpening) {
         EXPECT_EQ(noSecondRead.Fired(), 0);
     }
     ASSERT_EQ(NativeViewer().loads.size(), 2u);
-    EXPECT_EQ(NativeViewer().loads[0].html, "<h1>from the file</h1>");
-    EXPECT_EQ(NativeViewer().loads[1].html, "<h1>from the file</h1>");
-    EXPECT_NE(NativeViewer().loads[0].baseUri, NativeViewer().loads[1].baseUri);
+    EXPECT_EQ(*NativeViewer().loads[0].html, "<h1>from the file</h1>");
+    EXPECT_EQ(*NativeViewer().loads[1].html, "<h1>from the file</h1>");
+    EXPECT_NE(NativeViewer().loads[0].basePath, NativeViewer().loads[1].basePath);
     std::filesystem::remove_all(bundle);
 }
 

@@ -83,9 +83,10 @@ void RecordingControl::RaiseFocusLost() {
 
 // Web view ------------------------------------------------------------------------------------------------
 
-void RecordingWebView::LoadHTML(std::string_view html, std::string_view baseUri) {
-    loads.push_back({std::string(html), std::string(baseUri)});
-    Record("LoadHTML", std::to_string(html.size()) + " bytes, " + std::string(baseUri));
+void RecordingWebView::LoadHTML(PageBytes html, std::string_view basePath) {
+    auto const size = html ? html->size() : 0;
+    loads.push_back({std::move(html), std::string(basePath)});
+    Record("LoadHTML", std::to_string(size) + " bytes, " + std::string(basePath));
 }
 
 void RecordingWebView::SetFrame(Rect value) {
@@ -442,7 +443,12 @@ std::unique_ptr<WindowPeer> RecordingToolkit::CreateWindow(WindowPeerClient& cli
     return window;
 }
 
-std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& client) {
+// FIXME: not yet built.
+std::unique_ptr<Timer> RecordingToolkit::StartTimer(std::chrono::milliseconds, std::function<void()>) {
+    return nullptr;
+}
+
+std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& client, WebViewPeerClient&) {
     auto view =
         std::make_unique<RecordingWebView>(*this, "webview" + std::to_string(++m_webViewCount), client);
     m_webViews.push_back(view.get());

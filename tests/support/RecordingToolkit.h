@@ -59,7 +59,7 @@ class RecordingWebView final : public WebViewPeer, public RecordingControl {
 public:
     using RecordingControl::RecordingControl;
 
-    void LoadHTML(std::string_view html, std::string_view baseUri) override;
+    void LoadHTML(PageBytes html, std::string_view basePath) override;
     void SetFrame(Rect frame) override;
     void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;
@@ -70,8 +70,8 @@ public:
     bool RunEditingCommand(EditingCommand command) override;
 
     struct Load {
-        std::string html;
-        std::string baseUri;
+        PageBytes html;
+        std::string basePath;
     };
     std::vector<Load> loads;
 };
@@ -195,7 +195,10 @@ public:
     void SetApplicationMenuBar(MenuModel const* menuBar) override;
     void CloseColorPanel() override;
     std::unique_ptr<WindowPeer> CreateWindow(WindowPeerClient& client) override;
-    std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client) override;
+    std::unique_ptr<Timer> StartTimer(std::chrono::milliseconds delay,
+                                      std::function<void()> callback) override;
+    std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client,
+                                               WebViewPeerClient& webClient) override;
     std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) override;
 
     // A step of the event loop, performed by Run() after ToolkitReady.

@@ -109,6 +109,7 @@ protected:
     RecordingToolkitClient m_client;
     RecordingWindowClient m_window;
     RecordingControlClient m_control;
+    RecordingWebViewClient m_web;
 };
 
 TEST_F(GtkToolkitTest, RunReportsReadyOnceAndQuitEndsIt) {
@@ -150,12 +151,12 @@ TEST_F(GtkToolkitTest, ClosingTheLastWindowDoesNotEndTheLoop) {
 }
 
 TEST_F(GtkToolkitTest, WebViewShowsThePage) {
-    auto webView = m_toolkit->CreateWebView(m_control);
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
     auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
         peer.SetBackgroundColor(Rgba{.red = 255, .green = 255, .blue = 255});
         webView->SetFrame({0, 0, 400, 300});
         peer.AddControl(*webView);
-        webView->LoadHTML(kBluePage, "file:///tmp/base.html");
+        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "/tmp/base.html");
     });
     EXPECT_TRUE(ShowsColour(200, 250, "3366CC"));
 }
@@ -193,11 +194,11 @@ TEST_F(GtkToolkitTest, AcceleratorsReachMenuCommandsBeforeTheWebView) {
                             })});
     m_toolkit->SetApplicationMenuBar(&bar);
 
-    auto webView = m_toolkit->CreateWebView(m_control);
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
     auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
         webView->SetFrame({0, 0, 400, 300});
         peer.AddControl(*webView);
-        webView->LoadHTML(kBluePage, "");
+        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "");
     });
     ASSERT_TRUE(ShowsColour(200, 250, "3366CC"));
     webView->GrabFocus();
@@ -248,11 +249,11 @@ TEST_F(GtkToolkitTest, FullScreenFillsTheScreenAndTheOwnMenuBarComesAndGoes) {
 }
 
 TEST_F(GtkToolkitTest, SecondaryClickAsksForAContextMenu) {
-    auto webView = m_toolkit->CreateWebView(m_control);
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
     auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
         webView->SetFrame({0, 0, 400, 300});
         peer.AddControl(*webView);
-        webView->LoadHTML(kBluePage, "");
+        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "");
     });
     ASSERT_TRUE(ShowsColour(200, 250, "3366CC"));
     auto geometry = WindowGeometry(*FindWindow(Title()));
@@ -273,11 +274,11 @@ void PrintTo(UserAction action, std::ostream* out) {
 class PeerDestroyedInItsCallback : public GtkToolkitTest, public ::testing::WithParamInterface<UserAction> {};
 
 TEST_P(PeerDestroyedInItsCallback, DoesNotCrash) {
-    auto webView = m_toolkit->CreateWebView(m_control);
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
     auto window = ShowWindow({300, 200}, [&](WindowPeer& peer) {
         webView->SetFrame({0, 0, 300, 200});
         peer.AddControl(*webView);
-        webView->LoadHTML(kBluePage, "");
+        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "");
     });
     // As the framework closes a window: its controls' native sides first, then its own.
     auto destroy = [&] {

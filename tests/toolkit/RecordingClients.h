@@ -26,9 +26,11 @@ public:
     }
     void MenuCommand(std::string_view command) override { commands.emplace_back(command); }
     void AppearanceChanged() override { ++appearanceChanges; }
+    void TerminationRequested() override { ++terminationRequests; }
 
     int readyReports{0};
     int appearanceChanges{0};
+    int terminationRequests{0};
     std::vector<std::string> commands;
     std::function<void()> onReady;
 };
@@ -76,6 +78,13 @@ public:
 
     int focusReceived{0};
     int focusLost{0};
+};
+
+class RecordingWebViewClient final : public WebViewPeerClient {
+public:
+    void PeerWebProcessEnded(WebProcessEnd why) override { ends.push_back(why); }
+
+    std::vector<WebProcessEnd> ends;
 };
 
 } // namespace toolkit_tests

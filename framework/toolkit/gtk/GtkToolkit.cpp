@@ -96,6 +96,11 @@ void GtkToolkit::ProcessEvents(bool mayBlock) {
     g_main_context_iteration(nullptr, mayBlock);
 }
 
+std::unique_ptr<Timer> GtkToolkit::StartTimer(std::chrono::milliseconds, std::function<void()>) {
+    // FIXME: not yet built.
+    return nullptr;
+}
+
 void GtkToolkit::SetApplicationMenuBar(MenuModel const* menuBar) {
     if (menuBar)
         m_applicationMenuBar = *menuBar;
@@ -112,9 +117,10 @@ std::unique_ptr<WindowPeer> GtkToolkit::CreateWindow(WindowPeerClient& client) {
     return std::make_unique<GtkWindowPeer>(client, m_application.get(), *m_menuActions, *m_windowDestroyer);
 }
 
-std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client) {
+std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client,
+                                                       WebViewPeerClient& webClient) {
     PrepareWebEngine();
-    return std::make_unique<GtkWebViewPeer>(client, m_networkSession.get());
+    return std::make_unique<GtkWebViewPeer>(client, webClient, m_networkSession.get());
 }
 
 std::unique_ptr<TextViewPeer> GtkToolkit::CreateTextView(ControlPeerClient& client) {

@@ -36,13 +36,16 @@ public:
     void Quit() override;
     bool IsRunning() const override { return m_running; }
     void ProcessEvents(bool mayBlock) override;
+    std::unique_ptr<Timer> StartTimer(std::chrono::milliseconds delay,
+                                      std::function<void()> callback) override;
 
     void SetApplicationMenuBar(MenuModel const* menuBar) override;
     // GTK has no shared colour panel, and this toolkit opens no colour chooser: there is nothing to close.
     void CloseColorPanel() override {}
 
     std::unique_ptr<WindowPeer> CreateWindow(WindowPeerClient& client) override;
-    std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client) override;
+    std::unique_ptr<WebViewPeer> CreateWebView(ControlPeerClient& client,
+                                               WebViewPeerClient& webClient) override;
     std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) override;
 
 private:

@@ -28,13 +28,20 @@ static_assert(std::size(kEditingCommands) == 6);
 
 } // namespace
 
-GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebKitNetworkSession* session)
-    : NativeControlPeerOf(NewWebView(session), nullptr, client) {}
+GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient,
+                               WebKitNetworkSession* session)
+    : NativeControlPeerOf(NewWebView(session), nullptr, client)
+    , m_webClient(webClient) {}
 
-void GtkWebViewPeer::LoadHTML(std::string_view html, std::string_view baseUri) {
-    std::string const source(html);
-    std::string const base(baseUri);
-    webkit_web_view_load_html(View(), source.c_str(), base.empty() ? nullptr : base.c_str());
+// FIXME: still a C string, and a copy; the bytes with their length are yet to come.
+void GtkWebViewPeer::LoadHTML(PageBytes html, std::string_view basePath) {
+    std::string const source = html ? *html : std::string();
+    GError* error = nullptr;
+    char* baseUri =
+        basePath.empty() ? nullptr : g_filename_to_uri(std::string(basePath).c_str(), nullptr, &error);
+    g_clear_error(&error);
+    webkit_web_view_load_html(View(), source.c_str(), baseUri);
+    g_free(baseUri);
 }
 
 bool GtkWebViewPeer::RunEditingCommand(EditingCommand command) {

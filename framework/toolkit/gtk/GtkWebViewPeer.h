@@ -11,12 +11,13 @@ namespace framework::toolkit::gtk {
 // settings and its sandbox: nothing is loosened for the page.
 class GtkWebViewPeer final : public NativeControlPeerOf<WebViewPeer> {
 public:
-    GtkWebViewPeer(ControlPeerClient& client, WebKitNetworkSession* session);
+    GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, WebKitNetworkSession* session);
 
-    void LoadHTML(std::string_view html, std::string_view baseUri) override;
+    void LoadHTML(PageBytes html, std::string_view basePath) override;
     bool RunEditingCommand(EditingCommand command) override;
 
 private:
+    WebViewPeerClient& m_webClient;
     WebKitWebView* View() const { return WEBKIT_WEB_VIEW(NativeView().Inner()); }
 };
 

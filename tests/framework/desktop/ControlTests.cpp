@@ -9,17 +9,16 @@ namespace {
 
 using ControlTest = DesktopRun;
 
-TEST_F(ControlTest, LoadPageHandsTheSourceAndTheBaseFilesPercentEncodedAddress) {
+TEST_F(ControlTest, LoadPageHandsTheSourceAndTheBaseFilesPath) {
     struct Case {
         char const* what;
         Ref<FolderItem> baseFile;
-        std::string baseUri;
+        std::string basePath;
     };
     Case const cases[] = {
-        {"a plain path", make<FolderItem>("/tmp/page.html"), "file:///tmp/page.html"},
+        {"a plain path", make<FolderItem>("/tmp/page.html"), "/tmp/page.html"},
         {"spaces and non-ASCII letters", make<FolderItem>("/tmp/Dorvo Display.app/ü#1?.html"),
-         "file:///tmp/Dorvo%20Display.app/%C3%BC%231%3F.html"},
-        {"unreserved characters stay", make<FolderItem>("/a-b_c.d~e/f"), "file:///a-b_c.d~e/f"},
+         "/tmp/Dorvo Display.app/ü#1?.html"},
         {"no base file", nullptr, ""},
     };
     auto viewer = NewControl<DesktopHTMLViewer>("Viewer");
@@ -27,8 +26,9 @@ TEST_F(ControlTest, LoadPageHandsTheSourceAndTheBaseFilesPercentEncodedAddress) 
         SCOPED_TRACE(c.what);
         viewer->LoadPage("<p>page</p>", c.baseFile);
         auto const& load = Toolkit().WebViews().at(0)->loads.back();
-        EXPECT_EQ(load.html, "<p>page</p>");
-        EXPECT_EQ(load.baseUri, c.baseUri);
+        ASSERT_TRUE(load.html);
+        EXPECT_EQ(*load.html, "<p>page</p>");
+        EXPECT_EQ(load.basePath, c.basePath);
     }
 }
 
