@@ -8,7 +8,7 @@
 namespace dorvodisplayONE {
 
 bool loaded = false;
-std::string permaText;
+framework::SharedText permaText;
 
 namespace {
 
@@ -47,7 +47,7 @@ void ReadPage() {
 
 } // namespace
 
-std::string dorvodisplayONE() {
+framework::SharedText dorvodisplayONE() {
     if (!loaded) {
         loaded = true;
         ReadPage();

@@ -103,7 +103,7 @@ void Window1::HTMLViewer1_Opening(Ref<DesktopHTMLViewer>) {
     Ref<DesktopHTMLViewer> viewer = HTMLViewer1();
     if (!viewer)
         throw framework::NilObjectException("The window has no control HTMLViewer1");
-    std::string const page = dorvodisplayONE::dorvodisplayONE();
+    framework::SharedText const page = dorvodisplayONE::dorvodisplayONE();
     viewer->LoadPage(page, baseFile);
 }
 

@@ -22,15 +22,20 @@ void DesktopHTMLViewer::MakeNativeSide() {
     PushStateToPeer();
 }
 
-void DesktopHTMLViewer::LoadPage(std::string_view source, Ref<FolderItem> const& baseFile) {
+void DesktopHTMLViewer::LoadPage(SharedText source, Ref<FolderItem> const& baseFile) {
     RequireMainThread();
     fail::LoadPage.Pass();
     if (!m_peer)
         throw NilObjectException("The HTML viewer " + Name() +
                                  " has no native side: it was never constructed, or its window closed");
-    // FIXME: a copy of the page; the viewer is yet to share the caller's text and keep it.
-    m_peer->LoadHTML(std::make_shared<std::string const>(source),
-                     baseFile ? std::string_view(baseFile->NativePath()) : std::string_view());
+    m_page = std::move(source);
+    m_basePath = baseFile ? baseFile->NativePath() : std::string();
+    ShowKeptPage();
+}
+
+void DesktopHTMLViewer::ShowKeptPage() {
+    if (m_peer)
+        m_peer->LoadHTML(m_page.Buffer(), m_basePath);
 }
 
 // FIXME: not yet supervised.

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "desktop/DesktopHTMLViewerBase.h"
+#include "runtime/SharedText.h"
 #include "toolkit/WebViewPeer.h"
 
 #include <memory>
-#include <string_view>
+#include <string>
 
 namespace framework {
 
@@ -17,10 +18,12 @@ public:
     DesktopHTMLViewer() = default;
     ~DesktopHTMLViewer() override;
 
-    // Shows `source` as the page; relative references in it resolve against `baseFile`, handed to the
-    // engine as its file:// address (nil, or an item that stands for nothing: no base). The viewer must
-    // have its native side: before Constructor and after its window closed it raises NilObjectException.
-    void LoadPage(std::string_view source, Ref<FolderItem> const& baseFile);
+    // Shows `source` as the page, byte for byte; relative references in it resolve against `baseFile` (nil,
+    // or an item that stands for nothing: no base). The viewer keeps the text, shared with the caller, and
+    // is the only source of what it shows: whatever would show the page again loads this text again, never
+    // the base file. The viewer must have its native side: before Constructor and after its window closed
+    // it raises NilObjectException.
+    void LoadPage(SharedText source, Ref<FolderItem> const& baseFile);
 
     // The viewer's built-in edit actions. Each does nothing and answers false, that is, leaves the
     // command to the framework, which then has the web engine carry it out.
@@ -40,8 +43,12 @@ protected:
 
 private:
     void PeerWebProcessEnded(toolkit::WebProcessEnd why) override;
+    // Hands the kept page to the engine again.
+    void ShowKeptPage();
 
     std::unique_ptr<toolkit::WebViewPeer> m_peer;
+    SharedText m_page;
+    std::string m_basePath;
 };
 
 } // namespace framework

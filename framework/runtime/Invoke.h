@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Exceptions.h"
+#include "runtime/SharedText.h"
 #include "runtime/Value.h"
 
 #include <cstddef>
@@ -50,9 +51,10 @@ T FromValue(Value const& value, std::size_t index) {
         if (!typed)
             RaiseWrongObject(index);
         return Ref<Target>(typed);
-    } else if constexpr (std::is_same_v<Plain, std::string> || std::is_same_v<Plain, std::string_view>) {
+    } else if constexpr (std::is_same_v<Plain, std::string> || std::is_same_v<Plain, std::string_view> ||
+                         std::is_same_v<Plain, SharedText>) {
         if (auto const* text = std::get_if<std::string>(&value))
-            return *text;
+            return Plain(*text);
         if (std::holds_alternative<std::monostate>(value))
             return {};
         RaiseArgumentMismatch(index, "a text");

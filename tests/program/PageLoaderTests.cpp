@@ -269,7 +269,7 @@ TEST_P(PageLoaderCases, FirstCallThenLaterCalls) {
     if (row.registerApp)
         RegisterApp();
 
-    std::string text;
+    framework::SharedText text;
     {
         Injection injection(row.injected);
         if (row.raises) {

@@ -36,7 +36,7 @@ protected:
 
     static void UsePage(std::string_view text) {
         dorvodisplayONE::loaded = true;
-        dorvodisplayONE::permaText = text;
+        dorvodisplayONE::permaText = std::string(text);
     }
 
     // The early start-up, which leaves the application registered with its menu bar, and the framework's
