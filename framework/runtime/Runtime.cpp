@@ -104,6 +104,14 @@ void RuntimeToolkitClient::AppearanceChanged() {
 // FIXME: not yet built.
 void RuntimeToolkitClient::TerminationRequested() {}
 
+} // namespace
+
+void ReportToOperator(std::string_view message) {
+    WriteLine(State().programName + ": " + std::string(message));
+}
+
+namespace {
+
 // The framework's own initialisers: the records of the run-time classes.
 constexpr Initialiser kFrameworkInitialisers[] = {
     {"Object", [] { Object::Record(); }},

@@ -96,6 +96,11 @@ int _RuntimeExit();
 bool _RuntimeIsEventHandled(Object const* object, char const* className, char const* event,
                             bool programClass);
 
+// Tells the operator, in one line on standard error after the program's name, what the framework did about
+// a fault the program cannot see (a page it could not read, a web process that ended). The program itself
+// logs nothing.
+void ReportToOperator(std::string_view message);
+
 // The toolkit of the current run, made by _RuntimeInit (or on first use, outside a run).
 toolkit::Toolkit& CurrentToolkit();
 
