@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "runtime/Cast.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/Runtime.h"
 
 #include <string>
@@ -16,34 +17,32 @@ bool App::IsEventImplemented(std::string_view eventName) const {
 }
 
 ClassRecord& App::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&framework::DesktopApplication::Record());
-    record->SetName("App")
-        .SetFactory([]() -> framework::Ref<framework::Object> { return framework::make<App>(); })
-        .MarkAsProgramClass()
-        .AddAttribute({"DefaultEvent", "Opening"});
+    static framework::LazyClassRecord record;
+    return record.Get(&framework::DesktopApplication::Record, [](ClassRecord& self) {
+        self.SetName("App")
+            .SetFactory(&framework::NewObject<App>)
+            .MarkAsProgramClass()
+            .AddAttribute({"DefaultEvent", "Opening"});
 
-    framework::Operation const constructor{"Constructor", "", "", "App",
-                                           framework::CallMember<&App::Constructor>};
-    record->AddOperations({&constructor, 1});
+        framework::Operation const constructor{"Constructor", "", "", "App",
+                                               framework::CallMember<&App::Constructor>};
+        self.AddOperations({&constructor, 1});
 
-    // The desktop's appearance notifications reach the method App inherits.
-    record->AddInterface(
-        {"_MacOSDistributedNotifications.iNotify",
-         {{"_MacOSNotificationReceived", "String, Ptr, Ptr", "", "DesktopApplication",
-           framework::CallMember<&framework::DesktopApplication::_MacOSNotificationReceived>}}});
+        // The desktop's appearance notifications reach the method App inherits.
+        self.AddInterface(
+            {"_MacOSDistributedNotifications.iNotify",
+             {{"_MacOSNotificationReceived", "String, Ptr, Ptr", "", "DesktopApplication",
+               framework::CallMember<&framework::DesktopApplication::_MacOSNotificationReceived>}}});
 
-    framework::Member const members[] = {
-        framework::VirtualMember(*record, "Constructor"),
-        {.name = "IsEventImplemented",
-         .parameters = "String",
-         .result = "Boolean",
-         .routine = framework::CallMember<&App::IsEventImplemented>},
-    };
-    record->AddMembers(members);
-    return *record;
+        framework::Member const members[] = {
+            framework::VirtualMember(self, "Constructor"),
+            {.name = "IsEventImplemented",
+             .parameters = "String",
+             .result = "Boolean",
+             .routine = framework::CallMember<&App::IsEventImplemented>},
+        };
+        self.AddMembers(members);
+    });
 }
 
 } // namespace dorvo

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "doctypes/FileTypeGroup1.h"
 #include "menus/MainMenuBar.h"
+#include "page/dorvodisplayONE.h"
 #include "window/Window1.h"
 
 namespace dorvo {
@@ -10,7 +11,8 @@ namespace {
 
 // Each entry is independent of the others: a class record is also built by the first lookup of its class.
 // The entries that keep a value as it starts are listed all the same, so the table shows every module
-// value the program has; those that hold objects release them when the run ends.
+// value the program has. Each module value's finaliser puts it back as the process starts with it, so
+// that no object outlives the run and a second run in the same process starts as the first did.
 constexpr framework::Initialiser kProgramInitialisers[] = {
     {"the class record of App", [] { App::Record(); }},
     {"the class record of Window1", [] { Window1::Record(); }},
@@ -21,8 +23,8 @@ constexpr framework::Initialiser kProgramInitialisers[] = {
      [] { FileTypeGroup1::pAllFileTypes.reset(); }},
     {"FileTypeGroup1.pDorvoDisplayScreen", [] { /* stays nil: no document type exists yet */ },
      [] { FileTypeGroup1::pDorvoDisplayScreen = nullptr; }},
-    {"dorvodisplayONE.loaded", [] { /* stays false */ }},
-    {"dorvodisplayONE.permaText", [] { /* stays "" */ }},
+    {"dorvodisplayONE.loaded", [] { /* stays false */ }, [] { dorvodisplayONE::loaded = false; }},
+    {"dorvodisplayONE.permaText", [] { /* stays "" */ }, [] { dorvodisplayONE::permaText.clear(); }},
 };
 
 } // namespace

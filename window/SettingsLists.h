@@ -1,5 +1,8 @@
 #pragma once
 
+#include "desktop/DesktopControl.h"
+#include "desktop/DesktopTextArea.h"
+#include "desktop/DesktopWindow.h"
 #include "desktop/SettingsList.h"
 #include "runtime/Object.h"
 
@@ -10,6 +13,9 @@
 namespace dorvo::settings_lists {
 
 using namespace framework::settings;
+using framework::DesktopControl;
+using framework::DesktopTextArea;
+using framework::DesktopWindow;
 
 inline constexpr Entry kWindowEntries[] = {
     Integer("Width", 756),
@@ -18,34 +24,34 @@ inline constexpr Entry kWindowEntries[] = {
     Integer("MinimumHeight", 64),
     Integer("MaximumWidth", 32000),
     Integer("MaximumHeight", 32000),
-    Enumeration("Type", 2), // the ordinary document window
+    Enumeration("Type", DesktopWindow::Types::Document),
     Text("Title", "Dorvo Display"),
     Boolean("HasCloseButton", true),
     Boolean("HasMaximizeButton", true),
     Boolean("HasMinimizeButton", true),
     Boolean("HasFullScreenButton", true),
     Boolean("Resizeable", true),
-    Boolean("FullScreen", false),      // the window's Opening handler switches full screen on afterwards
-    Enumeration("DefaultLocation", 2), // centred on the main screen
+    Boolean("FullScreen", false), // the window's Opening handler switches full screen on afterwards
+    Enumeration("DefaultLocation", DesktopWindow::Locations::MainScreen),
     Boolean("Visible", true),
     Boolean("HasBackgroundColor", false),
 };
 
-// An Index that marks a control outside any control array.
-inline constexpr std::int64_t kNoIndex = -2147483648;
-
 inline constexpr Entry kViewerEntries[] = {
-    Text("Name", "HTMLViewer1"), Integer("Index", kNoIndex),  Text("InitialParent", ""),
-    Integer("Left", 0),          Integer("Top", 0),           Integer("Width", 756),
-    Integer("Height", 636),      Boolean("LockLeft", true),   Boolean("LockTop", true),
-    Boolean("LockRight", true),  Boolean("LockBottom", true), Integer("TabIndex", 0),
-    Integer("TabPanelIndex", 0), Boolean("TabStop", true),    Boolean("Enabled", true),
-    Text("Tooltip", ""),         Boolean("Visible", true),    Integer("Renderer", 0),
+    Text("Name", "HTMLViewer1"), Integer("Index", DesktopControl::kNoIndex),
+    Text("InitialParent", ""),   Integer("Left", 0),
+    Integer("Top", 0),           Integer("Width", 756),
+    Integer("Height", 636),      Boolean("LockLeft", true),
+    Boolean("LockTop", true),    Boolean("LockRight", true),
+    Boolean("LockBottom", true), Integer("TabIndex", 0),
+    Integer("TabPanelIndex", 0), Boolean("TabStop", true),
+    Boolean("Enabled", true),    Text("Tooltip", ""),
+    Boolean("Visible", true),    Integer("Renderer", 0),
 };
 
 inline constexpr Entry kTextAreaEntries[] = {
     Text("Name", "TextArea1"),
-    Integer("Index", kNoIndex),
+    Integer("Index", DesktopControl::kNoIndex),
     Integer("Left", 0),
     Integer("Top", -112), // with its height of 100, wholly above the window's content area
     Integer("Width", 100),
@@ -76,16 +82,16 @@ inline constexpr Entry kTextAreaEntries[] = {
     Boolean("Italic", false),
     Text("FontName", "System"),
     Single("FontSize", 0.0f),
-    Enumeration8("FontUnit", 0),
+    Enumeration("FontUnit", framework::FontUnits::Default),
     Boolean("Underline", false),
     Text("Text", "<p>Hello</p>"),
     Boolean("AllowTabs", false),
-    Enumeration("TextAlignment", 0),
+    Enumeration("TextAlignment", framework::TextAlignments::Default),
     Boolean("AllowSpellChecking", true),
     Integer("MaximumCharactersAllowed", 0),
     Text("ValidationMask", ""),
     Boolean("ReadOnly", false),
-    Enumeration("UnicodeMode", 1),
+    Enumeration("UnicodeMode", DesktopTextArea::UnicodeModes::Characters),
 };
 
 inline constexpr auto kWindowBytes = Encode<EncodedSize(kWindowEntries)>(kWindowEntries);

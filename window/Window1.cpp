@@ -1,6 +1,8 @@
 #include "window/Window1.h"
 
+#include "desktop/RecordTables.h"
 #include "runtime/Cast.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/Runtime.h"
 
 #include <string>
@@ -20,7 +22,10 @@ namespace {
 Operation const kOwnOperations[] = {
     {"Layout", "", "", "Window1", CallMember<&Window1::Layout>},
     {"CreateControls", "", "", "Window1", CallMember<&Window1::CreateControls>},
-    {"_CreateControls0", "", "", "Window1", CallMember<&Window1::_CreateControls0>},
+    {.name = "_CreateControls0",
+     .definedBy = "Window1",
+     .routine = CallMember<&Window1::_CreateControls0>,
+     .hidden = true},
     {"HTMLViewer1", "", "DesktopHTMLViewer", "Window1", CallMember<&Window1::HTMLViewer1>},
     {"TextArea1", "", "DesktopTextArea", "Window1", CallMember<&Window1::TextArea1>},
     {"HTMLViewer1_Opening", "DesktopHTMLViewer", "", "Window1", CallMember<&Window1::HTMLViewer1_Opening>},
@@ -67,36 +72,23 @@ EventBinding const kEventBindings[] = {
 } // namespace
 
 ClassRecord& Window1::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    // Stored before it is filled, so that a lookup made while filling finds it.
-    record = &ClassRecord::Make(&framework::DesktopWindow::Record());
-    record->SetName("Window1.Window1")
-        .SetFactory([]() -> framework::Ref<framework::Object> { return framework::make<Window1>(); })
-        .MarkAsProgramClass()
-        .AddOperations(kOwnOperations);
-
-    std::vector<Member> members;
-    for (auto const& operation : kOwnOperations) {
-        Member member = framework::VirtualMember(*record, operation.name, operation.parameters);
-        if (operation.name == "_CreateControls0") {
-            member.hidden = true;
-            member.attributes.push_back({"Hidden", ""});
-        }
-        members.push_back(std::move(member));
-    }
-    members.push_back({.name = "IsEventImplemented",
-                       .visibility = Visibility::Private,
-                       .parameters = "String",
-                       .result = "Boolean",
-                       .routine = CallMember<&Window1::IsEventImplemented>});
-    record->AddMembers(members);
-
-    for (auto const& binding : kEventBindings)
-        record->BindHandler(binding.event, binding.handler);
-    record->AddAttribute({"DefaultEvent", "Opening"});
-    return *record;
+    static framework::LazyClassRecord record;
+    return record.Get(&framework::DesktopWindow::Record, [](ClassRecord& self) {
+        self.SetName("Window1.Window1")
+            .SetFactory(&framework::NewObject<Window1>)
+            .MarkAsProgramClass()
+            .AddOperations(kOwnOperations);
+        framework::AddVirtualMembers(self, kOwnOperations);
+        Member const eventQuery{.name = "IsEventImplemented",
+                                .visibility = Visibility::Private,
+                                .parameters = "String",
+                                .result = "Boolean",
+                                .routine = CallMember<&Window1::IsEventImplemented>};
+        self.AddMembers({&eventQuery, 1});
+        for (auto const& binding : kEventBindings)
+            self.BindHandler(binding.event, binding.handler);
+        self.AddAttribute({"DefaultEvent", "Opening"});
+    });
 }
 
 bool Window1::IsEventImplemented(std::string_view eventName) const {

@@ -63,19 +63,20 @@ void Window1::_CreateControls0() {
     for (auto const& binding : kEditBindings) {
         Ref<DesktopHTMLViewer> control = ClassCast<DesktopHTMLViewer>(_ControlByName("HTMLViewer1"));
         Ref<DesktopHTMLViewer> target = ClassCast<DesktopHTMLViewer>(_ControlByName("HTMLViewer1"));
-        auto action = Delegate::ForMethod(target, binding.action, "(  ) as Boolean", 0);
+        auto action =
+            Delegate::ForMethod(target, binding.action, "(  ) as Boolean", Delegate::Purpose::PlainCall);
         control->_AddMenuHandler(binding.menuItem, action->Entry());
     }
 
     ClassCast<DesktopHTMLViewer>(_ControlByName("HTMLViewer1"))
         ->_AddEventHandler(static_cast<std::int64_t>(ControlEvent::Opening),
                            Delegate::ForMethod(Ref<Object>(this), CallMember<&Window1::HTMLViewer1_Opening>,
-                                               kViewerEventSignature, 1));
+                                               kViewerEventSignature, Delegate::Purpose::EventHandler));
     ClassCast<DesktopHTMLViewer>(_ControlByName("HTMLViewer1"))
         ->_AddEventHandler(static_cast<std::int64_t>(ControlEvent::FocusReceived),
                            Delegate::ForMethod(Ref<Object>(this),
                                                CallMember<&Window1::HTMLViewer1_FocusReceived>,
-                                               kViewerEventSignature, 1));
+                                               kViewerEventSignature, Delegate::Purpose::EventHandler));
 
     {
         auto textArea = ClassCast<DesktopTextArea>(DesktopTextArea::Record().New());

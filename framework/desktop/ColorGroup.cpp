@@ -1,6 +1,7 @@
 #include "desktop/ColorGroup.h"
 
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 
 namespace framework {
 
@@ -10,12 +11,10 @@ void ColorGroup::Constructor(Color color) {
 }
 
 ClassRecord& ColorGroup::Record() {
-    static ClassRecord* record = nullptr;
-    if (!record) {
-        record = &ClassRecord::Make(&Object::Record());
-        record->SetName("ColorGroup").SetFactory([]() -> Ref<Object> { return make<ColorGroup>(); });
-    }
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
+        self.SetName("ColorGroup").SetFactory(&NewObject<ColorGroup>);
+    });
 }
 
 } // namespace framework

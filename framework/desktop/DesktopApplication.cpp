@@ -1,14 +1,16 @@
 #include "desktop/DesktopApplication.h"
 
+#include "desktop/ClassEvents.h"
 #include "desktop/DesktopHTMLViewer.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/RecordTables.h"
 #include "desktop/WindowList.h"
 #include "io/FolderItem.h"
 #include "io/TextInputStream.h"
-#include "runtime/Delegate.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
+#include "runtime/RuntimeClasses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -77,10 +79,26 @@ Operation const* NotificationMethod(ClassRecord const& record) {
     return nullptr;
 }
 
-bool AnsweredTrue(Value const& answer) {
-    auto const* flag = std::get_if<bool>(&answer);
-    return flag && *flag;
-}
+// The members outside the operation table, listed after those of the operations.
+Member const kMembers[] = {
+    {.name = "ExecutableFile", .result = "FolderItem", .routine = CallMember<&A::ExecutableFile>},
+    {.name = "_MacOSNotificationReceived",
+     .parameters = "String, Ptr, Ptr",
+     .routine = CallMember<&A::_MacOSNotificationReceived>},
+    {.name = "_HandleMenuCommand", .parameters = "String", .routine = CallMember<&A::_HandleMenuCommand>},
+    {.name = "_HandleAppearanceChanged", .routine = CallMember<&A::_HandleAppearanceChanged>},
+    {.name = "_SetSupportsHiDPI",
+     .parameters = "Boolean",
+     .routine = CallRoutine<&A::_SetSupportsHiDPI>,
+     .kind = MemberKind::Shared},
+    {.name = "_EnableDarkModeSupport",
+     .routine = CallRoutine<&A::_EnableDarkModeSupport>,
+     .kind = MemberKind::Shared},
+    {.name = "_RuntimeInitExternalClasses",
+     .routine = CallRoutine<&A::_RuntimeInitExternalClasses>,
+     .kind = MemberKind::Shared},
+    {.name = "_InitPlugins", .routine = CallRoutine<&A::_InitPlugins>, .kind = MemberKind::Shared},
+};
 
 } // namespace
 
@@ -114,12 +132,7 @@ void DesktopApplication::OpenDocument(Ref<FolderItem> const& item) {
 }
 
 Value DesktopApplication::_RaiseEvent(std::string_view event, std::span<Value const> args) {
-    RequireMainThread();
-    Routine handler = GetClass().HandlerFor(event);
-    if (!handler)
-        return {};
-    Ref<DesktopApplication> self(this);
-    return handler(this, args);
+    return RaiseClassEvent(*this, event, args);
 }
 
 Ref<DesktopWindow> DesktopApplication::Window(std::int64_t index) const {
@@ -265,15 +278,8 @@ void DesktopApplication::_EnableDarkModeSupport() {
 }
 
 void DesktopApplication::_RuntimeInitExternalClasses() {
-    Object::Record();
-    RuntimeException::Record();
-    NilObjectException::Record();
-    IOException::Record();
-    ThreadAccessingUIException::Record();
-    IllegalCastException::Record();
-    InvalidArgumentException::Record();
-    UnsupportedOperationException::Record();
-    Delegate::Record();
+    for (auto const& entry : RuntimeClassInitialisers())
+        entry.run();
     FolderItem::Record();
     TextInputStream::Record();
 }
@@ -287,36 +293,15 @@ void DesktopApplication::_InitPlugins() {
 }
 
 ClassRecord& DesktopApplication::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&Object::Record());
-    record->SetName("DesktopApplication").DeclareEvents(kEvents).AddOperations(kOperations);
-    AddVirtualMembers(*record, kOperations);
-    Member const members[] = {
-        {.name = "ExecutableFile", .result = "FolderItem", .routine = CallMember<&A::ExecutableFile>},
-        {.name = "_MacOSNotificationReceived",
-         .parameters = "String, Ptr, Ptr",
-         .routine = CallMember<&A::_MacOSNotificationReceived>},
-        {.name = "_HandleMenuCommand", .parameters = "String", .routine = CallMember<&A::_HandleMenuCommand>},
-        {.name = "_HandleAppearanceChanged", .routine = CallMember<&A::_HandleAppearanceChanged>},
-        {.name = "_SetSupportsHiDPI",
-         .parameters = "Boolean",
-         .routine = CallRoutine<&A::_SetSupportsHiDPI>,
-         .kind = MemberKind::Shared},
-        {.name = "_EnableDarkModeSupport",
-         .routine = CallRoutine<&A::_EnableDarkModeSupport>,
-         .kind = MemberKind::Shared},
-        {.name = "_RuntimeInitExternalClasses",
-         .routine = CallRoutine<&A::_RuntimeInitExternalClasses>,
-         .kind = MemberKind::Shared},
-        {.name = "_InitPlugins", .routine = CallRoutine<&A::_InitPlugins>, .kind = MemberKind::Shared},
-    };
-    record->AddMembers(members);
-    record->AddInterface({std::string_view(kNotificationInterface),
-                          {{kNotificationMethod, "String, Ptr, Ptr", "", "DesktopApplication",
-                            CallMember<&A::_MacOSNotificationReceived>}}});
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
+        self.SetName("DesktopApplication").DeclareEvents(kEvents).AddOperations(kOperations);
+        AddVirtualMembers(self, kOperations);
+        self.AddMembers(kMembers);
+        self.AddInterface({std::string_view(kNotificationInterface),
+                           {{kNotificationMethod, "String, Ptr, Ptr", "", "DesktopApplication",
+                             CallMember<&A::_MacOSNotificationReceived>}}});
+    });
 }
 
 // --- Quitting and the colour panel ---

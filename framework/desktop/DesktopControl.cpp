@@ -3,6 +3,7 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/RecordTables.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 
 #include <string>
@@ -11,10 +12,6 @@
 namespace framework {
 
 namespace {
-
-// The first events of the numbering that the control classes continue (ControlEvent).
-constexpr std::string_view kEvents[] = {"Closing", "CreatePane", "Opening"};
-static_assert(std::size(kEvents) == static_cast<std::size_t>(ControlEvent::Opening) + 1);
 
 constexpr Operation kOperations[] = {
     {"Constructor", "", "", "DesktopControl", CallMember<&DesktopControl::Constructor>},
@@ -90,22 +87,20 @@ void DesktopControl::_Close() {
     m_window = {};
 }
 
-std::string DesktopControl::EventContext(std::string_view event) const {
-    return "the " + std::string(event) + " event of " +
+std::string DesktopControl::EventContext(ControlEvent event) const {
+    return "the " + std::string(ControlEventName(event)) + " event of " +
            (m_name.empty() ? std::string(GetClass().Name()) : m_name);
 }
 
 ClassRecord& DesktopControl::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&Object::Record());
-    record->SetName("DesktopControl")
-        .DeclareEvents(kEvents)
-        .AddOperations(kOperations)
-        .SetProperties(kProperties);
-    AddVirtualMembers(*record, kOperations);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
+        self.SetName("DesktopControl")
+            .DeclareEvents(kBaseControlEvents)
+            .AddOperations(kOperations)
+            .SetProperties(kProperties);
+        AddVirtualMembers(self, kOperations);
+    });
 }
 
 } // namespace framework

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/ControlEvent.h"
 #include "runtime/ClassRecord.h"
 #include "runtime/Delegate.h"
 #include "runtime/WeakRef.h"
@@ -13,31 +14,6 @@
 namespace framework {
 
 class DesktopWindow;
-
-// The events a control can raise, numbered across the control classes, the base class first.
-enum class ControlEvent : std::int64_t {
-    Closing = 0,
-    CreatePane = 1,
-    Opening = 2,
-    ConstructContextualMenu = 3,
-    ContextualMenuItemSelected = 4,
-    DragEnter = 5,
-    DragExit = 6,
-    DragOver = 7,
-    DropObject = 8,
-    FocusLost = 9,
-    FocusReceived = 10,
-    KeyDown = 11,
-    KeyUp = 12,
-    MouseDown = 13,
-    MouseDrag = 14,
-    MouseEnter = 15,
-    MouseExit = 16,
-    MouseMove = 17,
-    MouseUp = 18,
-    MouseWheel = 19,
-};
-inline constexpr std::size_t kControlEventCount = 20;
 
 // The root of the controls a window holds. A control is made (its class's __New), constructed, then added
 // to a window under a name; the window holds it from then on. Event handlers are bound by event number
@@ -82,7 +58,7 @@ protected:
     // Makes the native side of the concrete control; called once, by Constructor.
     virtual void MakeNativeSide() {}
     // "the Opening event of HTMLViewer1": where an exception that leaves a handler came from.
-    std::string EventContext(std::string_view event) const;
+    std::string EventContext(ControlEvent event) const;
 
 private:
     std::string m_name;

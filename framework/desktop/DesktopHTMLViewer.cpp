@@ -2,6 +2,7 @@
 
 #include "io/FolderItem.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
@@ -64,25 +65,29 @@ void DesktopHTMLViewer::_Close() {
 }
 
 ClassRecord& DesktopHTMLViewer::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopHTMLViewerBase::Record());
-    // The viewer's own members, for introspection and for delegates made over its edit actions.
-    Member const members[] = {
-        {.name = "LoadPage", .parameters = "String, FolderItem", .routine = CallMember<&Viewer::LoadPage>},
-        {.name = "_EditClear_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditClear_Action>},
-        {.name = "_EditCopy_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditCopy_Action>},
-        {.name = "_EditCut_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditCut_Action>},
-        {.name = "_EditPaste_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditPaste_Action>},
-        {.name = "_EditSelectAll_Action",
-         .result = "Boolean",
-         .routine = CallMember<&Viewer::_EditSelectAll_Action>},
-    };
-    record->SetName("DesktopHTMLViewer")
-        .SetFactory([]() -> Ref<Object> { return make<DesktopHTMLViewer>(); })
-        .AddMembers(members);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&DesktopHTMLViewerBase::Record, [](ClassRecord& self) {
+        // The viewer's own members, for introspection and for delegates made over its edit actions.
+        Member const members[] = {
+            {.name = "LoadPage",
+             .parameters = "String, FolderItem",
+             .routine = CallMember<&Viewer::LoadPage>},
+            {.name = "_EditClear_Action",
+             .result = "Boolean",
+             .routine = CallMember<&Viewer::_EditClear_Action>},
+            {.name = "_EditCopy_Action",
+             .result = "Boolean",
+             .routine = CallMember<&Viewer::_EditCopy_Action>},
+            {.name = "_EditCut_Action", .result = "Boolean", .routine = CallMember<&Viewer::_EditCut_Action>},
+            {.name = "_EditPaste_Action",
+             .result = "Boolean",
+             .routine = CallMember<&Viewer::_EditPaste_Action>},
+            {.name = "_EditSelectAll_Action",
+             .result = "Boolean",
+             .routine = CallMember<&Viewer::_EditSelectAll_Action>},
+        };
+        self.SetName("DesktopHTMLViewer").SetFactory(&NewObject<DesktopHTMLViewer>).AddMembers(members);
+    });
 }
 
 } // namespace framework

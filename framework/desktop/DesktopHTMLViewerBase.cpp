@@ -1,5 +1,7 @@
 #include "desktop/DesktopHTMLViewerBase.h"
 
+#include "runtime/LazyClassRecord.h"
+
 namespace framework {
 
 namespace {
@@ -15,12 +17,10 @@ static_assert(std::size(kProperties) == 1);
 } // namespace
 
 ClassRecord& DesktopHTMLViewerBase::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopUIControl::Record());
-    record->SetName("DesktopHTMLViewerBase").SetProperties(kProperties);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&DesktopUIControl::Record, [](ClassRecord& self) {
+        self.SetName("DesktopHTMLViewerBase").SetProperties(kProperties);
+    });
 }
 
 } // namespace framework

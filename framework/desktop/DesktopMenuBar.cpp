@@ -1,6 +1,7 @@
 #include "desktop/DesktopMenuBar.h"
 
 #include "desktop/RecordTables.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 
 #include <algorithm>
@@ -44,21 +45,19 @@ void DesktopMenuBar::_NotifyObservers() const {
 }
 
 ClassRecord& DesktopMenuBar::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopMenuItem::Record());
-    record->SetName("DesktopMenuBar")
-        .SetFactory([]() -> Ref<Object> { return make<DesktopMenuBar>(); })
-        .OverrideOperation(
-            {"_DependencyList", "", "", "DesktopMenuBar", CallMember<&DesktopMenuBar::_DependencyList>});
-    Operation const added[] = {
-        {"_InstallClone", "DesktopMenuItem", "", "DesktopMenuBar",
-         CallMember<&DesktopMenuBar::_InstallClone>},
-    };
-    record->AddOperations(added);
-    AddVirtualMembers(*record, added);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&DesktopMenuItem::Record, [](ClassRecord& self) {
+        self.SetName("DesktopMenuBar")
+            .SetFactory(&NewObject<DesktopMenuBar>)
+            .OverrideOperation(
+                {"_DependencyList", "", "", "DesktopMenuBar", CallMember<&DesktopMenuBar::_DependencyList>});
+        Operation const added[] = {
+            {"_InstallClone", "DesktopMenuItem", "", "DesktopMenuBar",
+             CallMember<&DesktopMenuBar::_InstallClone>},
+        };
+        self.AddOperations(added);
+        AddVirtualMembers(self, added);
+    });
 }
 
 } // namespace framework

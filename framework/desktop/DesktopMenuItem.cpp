@@ -4,6 +4,7 @@
 #include "desktop/RecordTables.h"
 #include "runtime/Cast.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 
 #include <algorithm>
@@ -327,26 +328,18 @@ void DesktopMenuItem::CheckIndex(std::int64_t index, std::int64_t limit) const {
 }
 
 ClassRecord& DesktopMenuItem::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&Object::Record());
-    record->SetName("DesktopMenuItem")
-        .SetFactory([]() -> Ref<Object> { return make<DesktopMenuItem>(); })
-        .AddOperations(kOperations);
-    AddVirtualMembers(*record, kOperations);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
+        self.SetName("DesktopMenuItem").SetFactory(&NewObject<DesktopMenuItem>).AddOperations(kOperations);
+        AddVirtualMembers(self, kOperations);
+    });
 }
 
 ClassRecord& DesktopQuitMenuItem::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopMenuItem::Record());
-    record->SetName("DesktopQuitMenuItem").SetFactory([]() -> Ref<Object> {
-        return make<DesktopQuitMenuItem>();
+    static LazyClassRecord record;
+    return record.Get(&DesktopMenuItem::Record, [](ClassRecord& self) {
+        self.SetName("DesktopQuitMenuItem").SetFactory(&NewObject<DesktopQuitMenuItem>);
     });
-    return *record;
 }
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #include "desktop/DesktopTextArea.h"
 
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
@@ -238,14 +239,10 @@ void DesktopTextArea::PushStyle() {
 }
 
 ClassRecord& DesktopTextArea::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopTextControl::Record());
-    record->SetName("DesktopTextArea")
-        .SetFactory([]() -> Ref<Object> { return make<DesktopTextArea>(); })
-        .SetProperties(kProperties);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&DesktopTextControl::Record, [](ClassRecord& self) {
+        self.SetName("DesktopTextArea").SetFactory(&NewObject<DesktopTextArea>).SetProperties(kProperties);
+    });
 }
 
 } // namespace framework

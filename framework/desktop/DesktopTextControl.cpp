@@ -1,5 +1,6 @@
 #include "desktop/DesktopTextControl.h"
 
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 
 namespace framework {
@@ -22,12 +23,10 @@ void DesktopTextControl::SetAllowSpellChecking(bool allow) {
 }
 
 ClassRecord& DesktopTextControl::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopUIControl::Record());
-    record->SetName("DesktopTextControl").SetProperties(kProperties);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&DesktopUIControl::Record, [](ClassRecord& self) {
+        self.SetName("DesktopTextControl").SetProperties(kProperties);
+    });
 }
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #include "desktop/DesktopUIControl.h"
 
 #include "desktop/DesktopWindow.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
@@ -12,29 +13,6 @@ namespace {
 
 using UI = DesktopUIControl;
 using toolkit::EditingCommand;
-
-// The events a control with a place in the window adds, numbered on from DesktopControl's (ControlEvent).
-constexpr std::string_view kEvents[] = {
-    "ConstructContextualMenu",
-    "ContextualMenuItemSelected",
-    "DragEnter",
-    "DragExit",
-    "DragOver",
-    "DropObject",
-    "FocusLost",
-    "FocusReceived",
-    "KeyDown",
-    "KeyUp",
-    "MouseDown",
-    "MouseDrag",
-    "MouseEnter",
-    "MouseExit",
-    "MouseMove",
-    "MouseUp",
-    "MouseWheel",
-};
-static_assert(std::size(kEvents) ==
-              kControlEventCount - static_cast<std::size_t>(ControlEvent::ConstructContextualMenu));
 
 constexpr Property kProperties[] = {
     {.name = "Left", .type = PropertyType::Integer, .set = PropertySetter<&UI::SetLeft>},
@@ -207,7 +185,7 @@ void DesktopUIControl::PushStateToPeer() {
 
 void DesktopUIControl::PeerFocusReceived() {
     Ref<DesktopUIControl> self(this);
-    DispatchFromToolkit(EventContext("FocusReceived"), [&] {
+    DispatchFromToolkit(EventContext(ControlEvent::FocusReceived), [&] {
         if (auto window = Window())
             window->_ControlReceivedFocus(*this);
         _RaiseEvent(ControlEvent::FocusReceived);
@@ -216,7 +194,7 @@ void DesktopUIControl::PeerFocusReceived() {
 
 void DesktopUIControl::PeerFocusLost() {
     Ref<DesktopUIControl> self(this);
-    DispatchFromToolkit(EventContext("FocusLost"), [&] { _RaiseEvent(ControlEvent::FocusLost); });
+    DispatchFromToolkit(EventContext(ControlEvent::FocusLost), [&] { _RaiseEvent(ControlEvent::FocusLost); });
 }
 
 void DesktopUIControl::PushFrame() {
@@ -225,12 +203,10 @@ void DesktopUIControl::PushFrame() {
 }
 
 ClassRecord& DesktopUIControl::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&DesktopControl::Record());
-    record->SetName("DesktopUIControl").DeclareEvents(kEvents).SetProperties(kProperties);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&DesktopControl::Record, [](ClassRecord& self) {
+        self.SetName("DesktopUIControl").DeclareEvents(kUIControlEvents).SetProperties(kProperties);
+    });
 }
 
 } // namespace framework

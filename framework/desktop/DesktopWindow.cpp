@@ -1,5 +1,6 @@
 #include "desktop/DesktopWindow.h"
 
+#include "desktop/ClassEvents.h"
 #include "desktop/DesktopUIControl.h"
 #include "desktop/RecordTables.h"
 #include "desktop/WindowList.h"
@@ -11,15 +12,6 @@
 #include <exception>
 
 namespace framework {
-
-namespace {
-
-bool AnsweredTrue(Value const& answer) {
-    auto const* flag = std::get_if<bool>(&answer);
-    return flag && *flag;
-}
-
-} // namespace
 
 DesktopWindow::DesktopWindow() = default;
 
@@ -264,12 +256,7 @@ bool DesktopWindow::_HandleMenuCommand(std::string_view name) {
 }
 
 Value DesktopWindow::_RaiseEvent(std::string_view event, std::span<Value const> args) {
-    RequireMainThread();
-    Routine handler = GetClass().HandlerFor(event);
-    if (!handler)
-        return {};
-    Ref<DesktopWindow> self(this);
-    return handler(this, args);
+    return RaiseClassEvent(*this, event, args);
 }
 
 std::string DesktopWindow::EventContext(std::string_view event) const {

@@ -3,6 +3,7 @@
 #include "desktop/DesktopUIControl.h"
 #include "desktop/RecordTables.h"
 #include "runtime/Exceptions.h"
+#include "runtime/LazyClassRecord.h"
 
 #include <string>
 
@@ -57,7 +58,7 @@ constexpr Operation kOperations[] = {
     {"Show", "DesktopWindow", "", "DesktopWindow", CallMember<&W::Show>},
     {"ShowModal", "DesktopWindow", "", "DesktopWindow", nullptr},
     // The constructor's other name: it builds the window as Constructor does.
-    {"Window", "", "", "DesktopWindow", CallMember<&W::Constructor>},
+    {"Window", "", "", "DesktopWindow", CallMember<&W::Constructor>, Visibility::Protected},
     {"_AddControl", "String, Object", "", "DesktopWindow", CallMember<&W::_AddControl>},
     {"_AddMenuHandler", "String, Ptr", "", "DesktopWindow", CallMember<&W::_AddMenuHandler>},
     {"_ControlByName", "String", "Object", "DesktopWindow", CallMember<&W::_ControlByName>},
@@ -115,43 +116,38 @@ Value ControlArrayMember(Object*, std::span<Value const>) {
 } // namespace
 
 ClassRecord& DesktopWindow::Record() {
-    static ClassRecord* record = nullptr;
-    if (record)
-        return *record;
-    record = &ClassRecord::Make(&Object::Record());
-    record->SetName("DesktopWindow")
-        .DeclareEvents(kEvents)
-        .AddOperations(kOperations)
-        .SetProperties(kProperties)
-        .AddAttribute({"DefaultEvent", "Opening"});
-
-    std::vector<Member> members;
-    for (auto const& operation : kOperations) {
-        members.push_back(VirtualMember(*record, operation.name, operation.parameters));
-        if (operation.name == "Window")
-            members.back().visibility = Visibility::Protected;
-    }
-    members.push_back({.name = "_GetControl",
-                       .visibility = Visibility::Private,
-                       .parameters = "String",
-                       .result = "DesktopControl",
-                       .routine = CallMember<&W::_GetControl>});
-    members.push_back({.name = "_GetControlArray",
-                       .visibility = Visibility::Private,
-                       .parameters = "String",
-                       .result = "DesktopControl()",
-                       .routine = ControlArrayMember});
-    members.push_back({.name = "_RaiseEvent",
-                       .visibility = Visibility::Private,
-                       .parameters = "String",
-                       .result = "Variant",
-                       .routine = RaiseEventMember});
-    members.push_back({.name = "_FocusedControl",
-                       .visibility = Visibility::Private,
-                       .result = "DesktopUIControl",
-                       .routine = CallMember<&W::_FocusedControl>});
-    record->AddMembers(members);
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
+        self.SetName("DesktopWindow")
+            .DeclareEvents(kEvents)
+            .AddOperations(kOperations)
+            .SetProperties(kProperties)
+            .AddAttribute({"DefaultEvent", "Opening"});
+        AddVirtualMembers(self, kOperations);
+        // The members that only the framework and the program's generated code call, after the operations'.
+        Member const privateMembers[] = {
+            {.name = "_GetControl",
+             .visibility = Visibility::Private,
+             .parameters = "String",
+             .result = "DesktopControl",
+             .routine = CallMember<&W::_GetControl>},
+            {.name = "_GetControlArray",
+             .visibility = Visibility::Private,
+             .parameters = "String",
+             .result = "DesktopControl()",
+             .routine = ControlArrayMember},
+            {.name = "_RaiseEvent",
+             .visibility = Visibility::Private,
+             .parameters = "String",
+             .result = "Variant",
+             .routine = RaiseEventMember},
+            {.name = "_FocusedControl",
+             .visibility = Visibility::Private,
+             .result = "DesktopUIControl",
+             .routine = CallMember<&W::_FocusedControl>},
+        };
+        self.AddMembers(privateMembers);
+    });
 }
 
 } // namespace framework

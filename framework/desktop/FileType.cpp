@@ -2,6 +2,7 @@
 
 #include "desktop/FileTypeRegistry.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 
 namespace framework {
 
@@ -74,12 +75,9 @@ void FileType::_Deregister() {
 }
 
 ClassRecord& FileType::Record() {
-    static ClassRecord* record = nullptr;
-    if (!record) {
-        record = &ClassRecord::Make(&Object::Record());
-        record->SetName("FileType").SetFactory([]() -> Ref<Object> { return make<FileType>(); });
-    }
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record,
+                      [](ClassRecord& self) { self.SetName("FileType").SetFactory(&NewObject<FileType>); });
 }
 
 } // namespace framework

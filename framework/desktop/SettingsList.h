@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 // A settings list is a window's or control's settings laid end to end: for each entry the property name,
 // one space (0x20) and the value, encoded by the property's declared type (runtime/Property.h). No count,
@@ -31,6 +32,16 @@ constexpr Entry Enumeration(std::string_view name, std::int64_t code) {
 }
 constexpr Entry Enumeration8(std::string_view name, std::uint8_t code) {
     return {name, PropertyType::Enumeration8, code};
+}
+// An enumeration entry written with the framework's named code (DesktopWindow::Types::Document), not a
+// bare number; the code's width follows the enumeration's own.
+template <class Code>
+requires std::is_enum_v<Code>
+constexpr Entry Enumeration(std::string_view name, Code code) {
+    if constexpr (sizeof(Code) == 1)
+        return Enumeration8(name, static_cast<std::uint8_t>(code));
+    else
+        return Enumeration(name, static_cast<std::int64_t>(code));
 }
 constexpr Entry Boolean(std::string_view name, bool value) {
     return {name, PropertyType::Boolean, value ? 1 : 0};

@@ -4,6 +4,7 @@
 #include "io/TextInputStream.h"
 #include "runtime/Exceptions.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -34,6 +35,8 @@ std::string Normalised(std::string const& path) {
         if (end == std::string::npos)
             end = absolute.size();
         auto component = std::string_view(absolute).substr(start, end - start);
+        // ".." stays: when the part before it is an alias of a folder, ".." leads up from the alias's
+        // target, so dropping both (as a lexical normaliser would) could name another file.
         if (!component.empty() && component != ".") {
             result += '/';
             result += component;
@@ -126,9 +129,8 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
 }
 
 ClassRecord& FolderItem::Record() {
-    // Built once even when the first items are made on several threads at the same time.
-    static ClassRecord& record = ClassRecord::Make(&Object::Record()).SetName("FolderItem");
-    return record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) { self.SetName("FolderItem"); });
 }
 
 } // namespace framework

@@ -2,6 +2,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/FailPoints.h"
+#include "runtime/LazyClassRecord.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,9 +105,8 @@ void TextInputStream::RaiseError(int errorNumber, char const* what) {
 }
 
 ClassRecord& TextInputStream::Record() {
-    // Built once even when the first items are made on several threads at the same time.
-    static ClassRecord& record = ClassRecord::Make(&Object::Record()).SetName("TextInputStream");
-    return record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) { self.SetName("TextInputStream"); });
 }
 
 } // namespace framework

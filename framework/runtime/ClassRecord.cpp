@@ -187,12 +187,18 @@ Member VirtualMember(ClassRecord const& record, std::string_view name, std::stri
     auto operations = record.Operations();
     for (std::size_t slot = 0; slot < operations.size(); ++slot) {
         auto const& operation = operations[slot];
-        if (operation.name == name && operation.parameters == parameters)
-            return Member{.name = operation.name,
-                          .slot = slot,
-                          .parameters = operation.parameters,
-                          .result = operation.result,
-                          .routine = operation.routine};
+        if (operation.name != name || operation.parameters != parameters)
+            continue;
+        Member member{.name = operation.name,
+                      .visibility = operation.visibility,
+                      .slot = slot,
+                      .hidden = operation.hidden,
+                      .parameters = operation.parameters,
+                      .result = operation.result,
+                      .routine = operation.routine};
+        if (operation.hidden)
+            member.attributes.push_back({"Hidden", ""});
+        return member;
     }
     throw InvalidArgumentException(std::string(record.Name()) + " has no operation " + std::string(name));
 }

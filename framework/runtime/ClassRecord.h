@@ -16,12 +16,15 @@ enum class Visibility { Public, Protected, Private };
 
 // One virtual operation, in its slot. Types are written as the framework names them ("Integer",
 // "String", "DesktopWindow", ...); `parameters` lists them comma-separated, `result` is empty for none.
+// `visibility` and `hidden` say how its member-list entry shows it to introspection.
 struct Operation {
     std::string_view name;
-    std::string_view parameters;
-    std::string_view result;
-    std::string_view definedBy;
-    Routine routine;
+    std::string_view parameters{};
+    std::string_view result{};
+    std::string_view definedBy{};
+    Routine routine{nullptr};
+    Visibility visibility{Visibility::Public};
+    bool hidden{false};
 };
 
 struct Attribute {
@@ -130,7 +133,14 @@ private:
     std::span<Property const> m_properties;
 };
 
-// The member-list entry of a virtual operation: public, in its slot, with the operation's signature.
+// A record's factory for a class made with no arguments: `SetFactory(&NewObject<FileType>)`.
+template <class T>
+Ref<Object> NewObject() {
+    return make<T>();
+}
+
+// The member-list entry of a virtual operation: in its slot, with the operation's signature, visibility
+// and hidden flag (a hidden member also carries the "Hidden" attribute).
 Member VirtualMember(ClassRecord const& record, std::string_view name, std::string_view parameters = {});
 
 } // namespace framework

@@ -1,24 +1,26 @@
 #include "runtime/Delegate.h"
 
+#include "runtime/LazyClassRecord.h"
+
 namespace framework {
 
 Delegate::Delegate(Kind kind, Ref<Object> const& target, Routine routine, std::string_view signature,
-                   int flag)
+                   Purpose purpose)
     : m_kind(kind)
     , m_target(target)
     , m_routine(routine)
     , m_signature(signature)
-    , m_flag(flag) {}
+    , m_purpose(purpose) {}
 
 Ref<Delegate> Delegate::ForRoutine(Routine routine, std::string_view signature) {
-    return make<Delegate>(Kind::Routine, Ref<Object>(), routine, signature, 0);
+    return make<Delegate>(Kind::Routine, Ref<Object>(), routine, signature, Purpose::PlainCall);
 }
 
 Ref<Delegate> Delegate::ForMethod(Ref<Object> const& target, Routine routine, std::string_view signature,
-                                  int flag) {
+                                  Purpose purpose) {
     if (!target)
         throw NilObjectException("A method delegate needs a target object");
-    return make<Delegate>(Kind::Method, target, routine, signature, flag);
+    return make<Delegate>(Kind::Method, target, routine, signature, purpose);
 }
 
 Value Delegate::Call(std::span<Value const> args) const {
@@ -32,12 +34,8 @@ Value Delegate::Call(std::span<Value const> args) const {
 }
 
 ClassRecord& Delegate::Record() {
-    static ClassRecord* record = nullptr;
-    if (!record) {
-        record = &ClassRecord::Make(&Object::Record());
-        record->SetName("Delegate");
-    }
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) { self.SetName("Delegate"); });
 }
 
 } // namespace framework

@@ -9,15 +9,18 @@
 namespace framework {
 
 // A callable made from a routine, a target object (nil for a module routine), a signature text such as
-// "( DesktopHTMLViewer )" and a flag. The target is held weakly: calling a method delegate whose target is
-// gone raises a NilObjectException instead of calling the method.
+// "( DesktopHTMLViewer )" and the purpose it was made for. The target is held weakly: calling a method
+// delegate whose target is gone raises a NilObjectException instead of calling the method.
 class Delegate final : public Object {
 public:
     enum class Kind { Routine, Method };
+    // What the delegate was made for: a plain call (a menu action, a module routine), or a control's event
+    // handler, which the framework calls with the control that raised the event as first argument.
+    enum class Purpose { PlainCall = 0, EventHandler = 1 };
 
     static Ref<Delegate> ForRoutine(Routine routine, std::string_view signature);
     static Ref<Delegate> ForMethod(Ref<Object> const& target, Routine routine, std::string_view signature,
-                                   int flag);
+                                   Purpose purpose);
 
     Value Call(std::span<Value const> args) const;
     template <class... Args>
@@ -31,12 +34,13 @@ public:
     Kind GetKind() const { return m_kind; }
     Ref<Object> Target() const { return m_target.Lock(); }
     std::string const& Signature() const { return m_signature; }
-    int Flag() const { return m_flag; }
+    Purpose GetPurpose() const { return m_purpose; }
 
     static ClassRecord& Record();
 
 private:
-    Delegate(Kind kind, Ref<Object> const& target, Routine routine, std::string_view signature, int flag);
+    Delegate(Kind kind, Ref<Object> const& target, Routine routine, std::string_view signature,
+             Purpose purpose);
     template <class T, class... Args>
     friend auto make(Args&&... args);
 
@@ -44,7 +48,7 @@ private:
     WeakRef<Object> m_target;
     Routine m_routine;
     std::string m_signature;
-    int m_flag;
+    Purpose m_purpose;
 };
 
 } // namespace framework

@@ -1,20 +1,18 @@
 #include "runtime/Exceptions.h"
 
 #include "runtime/ClassRecord.h"
+#include "runtime/LazyClassRecord.h"
 
 namespace framework {
 
 namespace {
 
-// One record per exception class, built on first lookup, under RuntimeException.
+// One record per exception class, under RuntimeException.
 template <class T>
 ClassRecord& ExceptionRecord(std::string_view name) {
-    static ClassRecord* record = nullptr;
-    if (!record) {
-        record = &ClassRecord::Make(&RuntimeException::Record());
-        record->SetName(name).SetFactory([]() -> Ref<Object> { return make<T>(); });
-    }
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&RuntimeException::Record,
+                      [name](ClassRecord& self) { self.SetName(name).SetFactory(&NewObject<T>); });
 }
 
 } // namespace
@@ -38,14 +36,10 @@ void RuntimeException::Raise() const {
 }
 
 ClassRecord& RuntimeException::Record() {
-    static ClassRecord* record = nullptr;
-    if (!record) {
-        record = &ClassRecord::Make(&Object::Record());
-        record->SetName("RuntimeException").SetFactory([]() -> Ref<Object> {
-            return make<RuntimeException>();
-        });
-    }
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
+        self.SetName("RuntimeException").SetFactory(&NewObject<RuntimeException>);
+    });
 }
 
 ClassRecord& NilObjectException::Record() {

@@ -1,6 +1,7 @@
 #include "runtime/Object.h"
 
 #include "runtime/ClassRecord.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/WeakRef.h"
 
 namespace framework {
@@ -32,12 +33,8 @@ ClassRecord const& Object::GetClass() const {
 }
 
 ClassRecord& Object::Record() {
-    static ClassRecord* record = nullptr;
-    if (!record) {
-        record = &ClassRecord::Make(nullptr);
-        record->SetName("Object");
-    }
-    return *record;
+    static LazyClassRecord record;
+    return record.Get(nullptr, [](ClassRecord& self) { self.SetName("Object"); });
 }
 
 Object* WeakLink::Target() const noexcept {

@@ -1,9 +1,9 @@
 #include "runtime/Runtime.h"
 
 #include "runtime/ClassRecord.h"
-#include "runtime/Delegate.h"
 #include "runtime/FailPoints.h"
 #include "runtime/MainThread.h"
+#include "runtime/RuntimeClasses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -112,19 +112,6 @@ void ReportToOperator(std::string_view message) {
 
 namespace {
 
-// The framework's own initialisers: the records of the run-time classes.
-constexpr Initialiser kFrameworkInitialisers[] = {
-    {"Object", [] { Object::Record(); }},
-    {"RuntimeException", [] { RuntimeException::Record(); }},
-    {"NilObjectException", [] { NilObjectException::Record(); }},
-    {"IOException", [] { IOException::Record(); }},
-    {"ThreadAccessingUIException", [] { ThreadAccessingUIException::Record(); }},
-    {"IllegalCastException", [] { IllegalCastException::Record(); }},
-    {"InvalidArgumentException", [] { InvalidArgumentException::Record(); }},
-    {"UnsupportedOperationException", [] { UnsupportedOperationException::Record(); }},
-    {"Delegate", [] { Delegate::Record(); }},
-};
-
 bool RunTable(std::span<Initialiser const> table) {
     for (auto const& entry : table) {
         try {
@@ -180,7 +167,7 @@ void _RuntimeSetExecutablePath(std::string path) {
 }
 
 void _RuntimeRunInitialisers(std::span<Initialiser const> program) {
-    if (RunTable(kFrameworkInitialisers))
+    if (RunTable(RuntimeClassInitialisers()))
         RunTable(program);
 }
 

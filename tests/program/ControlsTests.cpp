@@ -79,7 +79,7 @@ TEST_F(WindowControls, TheViewerCarriesExactlyTheSevenBindings) {
         }
         ASSERT_TRUE(handler);
         EXPECT_EQ(handler->Signature(), "( DesktopHTMLViewer )");
-        EXPECT_EQ(handler->Flag(), 1);
+        EXPECT_EQ(handler->GetPurpose(), Delegate::Purpose::EventHandler);
         EXPECT_EQ(handler->Target(), window);
         EXPECT_EQ(handler->Entry(), event == 2 ? CallMember<&dorvo::Window1::HTMLViewer1_Opening>
                                                : CallMember<&dorvo::Window1::HTMLViewer1_FocusReceived>);

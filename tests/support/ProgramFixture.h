@@ -11,13 +11,13 @@
 
 namespace testing_support {
 
-// Every module value of the program back at its state before a process starts.
+// Every module value of the program back at its state before a process starts, as the finalisers of the
+// program's initialiser table put them when a run ends.
 inline void ResetProgramState() {
-    dorvo::MainMenuBar::_implicitInstance = nullptr;
-    FileTypeGroup1::pAllFileTypes.reset();
-    FileTypeGroup1::pDorvoDisplayScreen = nullptr;
-    dorvodisplayONE::loaded = false;
-    dorvodisplayONE::permaText.clear();
+    for (auto const& entry : dorvo::ProgramInitialisers()) {
+        if (entry.finalise)
+            entry.finalise();
+    }
 }
 
 // One run of the program's code: the module values fresh, the initialiser table performed. The page loader

@@ -291,19 +291,17 @@ TEST_F(ApplicationTest, AnAppearanceChangeTellsEveryWindowThroughTheNotification
 class RebindingApp final : public DesktopApplication {
 public:
     static ClassRecord& Record() {
-        static ClassRecord* record = nullptr;
-        if (record)
-            return *record;
-        record = &ClassRecord::Make(&DesktopApplication::Record());
-        Routine const notified = [](Object*, std::span<Value const> args) -> Value {
-            LogEvent("notified of " + std::get<std::string>(args[0]));
-            return {};
-        };
-        record->SetName("RebindingApp")
-            .AddInterface(
-                {"_MacOSDistributedNotifications.iNotify",
-                 {{"_MacOSNotificationReceived", "String, Ptr, Ptr", "", "RebindingApp", notified}}});
-        return *record;
+        static LazyClassRecord record;
+        return record.Get(&DesktopApplication::Record, [](ClassRecord& self) {
+            Routine const notified = [](Object*, std::span<Value const> args) -> Value {
+                LogEvent("notified of " + std::get<std::string>(args[0]));
+                return {};
+            };
+            self.SetName("RebindingApp")
+                .AddInterface(
+                    {"_MacOSDistributedNotifications.iNotify",
+                     {{"_MacOSNotificationReceived", "String, Ptr, Ptr", "", "RebindingApp", notified}}});
+        });
     }
 };
 

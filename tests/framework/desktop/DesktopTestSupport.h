@@ -9,6 +9,7 @@
 #include "io/FolderItem.h"
 #include "runtime/Cast.h"
 #include "runtime/Delegate.h"
+#include "runtime/LazyClassRecord.h"
 
 #include <array>
 #include <functional>
@@ -72,15 +73,11 @@ public:
     void ControlClosing(Ref<DesktopControl> control) { LogEvent("Closing of " + control->Name()); }
 
     static ClassRecord& Record() {
-        static ClassRecord* record = nullptr;
-        if (record)
-            return *record;
-        record = &ClassRecord::Make(&DesktopWindow::Record());
-        record->SetName("TestWindow.TestWindow").SetFactory([]() -> Ref<Object> {
-            return make<TestWindow>();
+        static LazyClassRecord record;
+        return record.Get(&DesktopWindow::Record, [](ClassRecord& self) {
+            self.SetName("TestWindow.TestWindow").SetFactory(&NewObject<TestWindow>);
+            BindHookedHandlers<TestWindow, kTestWindowEvents>(self);
         });
-        BindHookedHandlers<TestWindow, kTestWindowEvents>(*record);
-        return *record;
     }
 };
 
@@ -95,13 +92,11 @@ public:
     std::map<std::string, Hook<TestApp>, std::less<>> hooks;
 
     static ClassRecord& Record() {
-        static ClassRecord* record = nullptr;
-        if (record)
-            return *record;
-        record = &ClassRecord::Make(&DesktopApplication::Record());
-        record->SetName("TestApp").SetFactory([]() -> Ref<Object> { return make<TestApp>(); });
-        BindHookedHandlers<TestApp, kTestAppEvents>(*record);
-        return *record;
+        static LazyClassRecord record;
+        return record.Get(&DesktopApplication::Record, [](ClassRecord& self) {
+            self.SetName("TestApp").SetFactory(&NewObject<TestApp>);
+            BindHookedHandlers<TestApp, kTestAppEvents>(self);
+        });
     }
 };
 

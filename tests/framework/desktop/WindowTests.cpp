@@ -15,11 +15,11 @@ void LogControlEvents(TestWindow& window, DesktopControl& control) {
     control._AddEventHandler(static_cast<std::int64_t>(ControlEvent::Opening),
                              Delegate::ForMethod(Ref<Object>(&window),
                                                  CallMember<&TestWindow::ControlOpening>,
-                                                 "( DesktopControl )", 1));
+                                                 "( DesktopControl )", Delegate::Purpose::EventHandler));
     control._AddEventHandler(static_cast<std::int64_t>(ControlEvent::Closing),
                              Delegate::ForMethod(Ref<Object>(&window),
                                                  CallMember<&TestWindow::ControlClosing>,
-                                                 "( DesktopControl )", 1));
+                                                 "( DesktopControl )", Delegate::Purpose::EventHandler));
 }
 
 // Adds a text area (tab index 1) and then a viewer (tab index 0), both logging their events.

@@ -1,5 +1,6 @@
 #include "runtime/Cast.h"
 #include "runtime/ClassRecord.h"
+#include "runtime/LazyClassRecord.h"
 #include "runtime/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -24,36 +25,30 @@ public:
 class OtherThing : public Object {
 public:
     static ClassRecord& Record() {
-        static ClassRecord* record = nullptr;
-        if (!record) {
-            record = &ClassRecord::Make(&Object::Record());
-            record->SetName("OtherThing.OtherThing");
-        }
-        return *record;
+        static LazyClassRecord record;
+        return record.Get(&Object::Record, [](ClassRecord& self) { self.SetName("OtherThing.OtherThing"); });
     }
 };
 
 constexpr std::string_view kGadgetEvents[] = {"Opened", "Closed", "Moved"};
 
 ClassRecord& Gadget::Record() {
-    static ClassRecord* record = nullptr;
-    if (!record) {
+    static LazyClassRecord record;
+    return record.Get(&Object::Record, [](ClassRecord& self) {
         ++recordsBuilt;
-        record = &ClassRecord::Make(&Object::Record());
         Operation const operations[] = {
             {"Add", "Integer, Integer", "Integer", "Gadget", CallMember<&Gadget::Add>},
         };
-        record->SetName("Gadget.Gadget")
-            .SetFactory([]() -> Ref<Object> { return make<Gadget>(); })
+        self.SetName("Gadget.Gadget")
+            .SetFactory(&NewObject<Gadget>)
             .MarkAsProgramClass()
             .DeclareEvents(kGadgetEvents)
             .AddOperations(operations)
             .BindHandler("Opened", CallMember<&Gadget::Opened>)
             .AddAttribute({"DefaultEvent", "Opened"});
-        Member const members[] = {VirtualMember(*record, "Add", "Integer, Integer")};
-        record->AddMembers(members);
-    }
-    return *record;
+        Member const members[] = {VirtualMember(self, "Add", "Integer, Integer")};
+        self.AddMembers(members);
+    });
 }
 
 TEST(ClassRecord, IsBuiltOnceWhenLookedUpBeforeItsInitialiser) {

@@ -72,7 +72,8 @@ TEST(WeakRef, GivesTheTargetWhileItLivesAndNilOnceItIsGone) {
 TEST(Delegate, CallsTheMethodOnItsTargetAndRaisesOnceTheTargetIsGone) {
     int destroyed = 0;
     auto target = make<Counted>(destroyed);
-    auto delegate = Delegate::ForMethod(target, CallMember<&Counted::Answer>, "(  ) as Integer", 0);
+    auto delegate = Delegate::ForMethod(target, CallMember<&Counted::Answer>, "(  ) as Integer",
+                                        Delegate::Purpose::PlainCall);
     EXPECT_EQ(std::get<std::int64_t>((*delegate)()), 42);
     EXPECT_EQ(delegate->Signature(), "(  ) as Integer");
     EXPECT_EQ(target->ReferenceCount(), 1) << "the delegate holds its target weakly";
