@@ -4,16 +4,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <string>
 
 namespace framework {
 
 namespace {
 
-// Records live for the whole process; a deque-like vector of owners keeps their addresses stable.
+// Records live for the whole process; a vector of owners keeps their addresses stable. Records of the file
+// layer may be made on another thread while the main thread looks one up, so the list has a lock.
 std::vector<std::unique_ptr<ClassRecord>>& AllRecords() {
     static std::vector<std::unique_ptr<ClassRecord>> records;
     return records;
+}
+
+std::mutex& RecordsLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 } // namespace
@@ -28,12 +35,14 @@ ClassRecord::ClassRecord(ClassRecord const* base)
 }
 
 ClassRecord& ClassRecord::Make(ClassRecord const* base) {
+    std::lock_guard hold(RecordsLock());
     auto& records = AllRecords();
     records.push_back(std::unique_ptr<ClassRecord>(new ClassRecord(base)));
     return *records.back();
 }
 
 ClassRecord const* ClassRecord::FindProgramClass(std::string_view shortName) {
+    std::lock_guard hold(RecordsLock());
     for (auto const& record : AllRecords()) {
         if (record->m_programClass && record->ShortName() == shortName)
             return record.get();

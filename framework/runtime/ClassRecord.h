@@ -60,15 +60,12 @@ struct InterfaceEntry {
 };
 
 // What the framework knows of one class: name, base, factory, virtual operations in slot order, member
-// list, handler table over the class's event list, attributes and interfaces. Records are made through
-// ClassRecord::Make, owned by the framework and live for the whole run.
+// list, handler table over the class's event list, attributes and interfaces. Each class's record is made
+// by the LazyClassRecord in its Record() (runtime/LazyClassRecord.h), owned by the framework and lives for
+// the whole process.
 class ClassRecord {
 public:
     using Factory = Ref<Object> (*)();
-
-    // A new, empty record under `base`; it starts with the base's operations, members and handler table
-    // (nil base: the root record).
-    static ClassRecord& Make(ClassRecord const* base);
 
     // The records of the program's own classes, for the event-handled query; looked up by short name.
     static ClassRecord const* FindProgramClass(std::string_view shortName);
@@ -119,6 +116,11 @@ public:
     ClassRecord& operator=(ClassRecord const&) = delete;
 
 private:
+    friend class LazyClassRecord;
+
+    // A new, empty record under `base`; it starts with the base's operations, members and handler table
+    // (nil base: the root record).
+    static ClassRecord& Make(ClassRecord const* base);
     explicit ClassRecord(ClassRecord const* base);
 
     std::string m_name;
