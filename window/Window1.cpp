@@ -11,9 +11,9 @@ namespace dorvo {
 
 using framework::CallMember;
 using framework::ClassRecord;
+using framework::HandlerSlot;
 using framework::Member;
 using framework::Operation;
-using framework::Routine;
 using framework::Visibility;
 
 namespace {
@@ -54,11 +54,7 @@ Operation const kOwnOperations[] = {
 static_assert(std::size(kOwnOperations) == 25);
 
 // The window events the class answers, and the operation that answers each.
-struct EventBinding {
-    std::string_view event;
-    Routine handler;
-};
-EventBinding const kEventBindings[] = {
+HandlerSlot const kEventBindings[] = {
     {"Layout", CallMember<&Window1::Layout>},
     {"CreateControls", CallMember<&Window1::CreateControls>},
     {"Opening", CallMember<&Window1::Event_Opening>},
