@@ -29,10 +29,7 @@ ClassRecord& App::Record() {
         self.AddOperations({&constructor, 1});
 
         // The desktop's appearance notifications reach the method App inherits.
-        self.AddInterface(
-            {"_MacOSDistributedNotifications.iNotify",
-             {{"_MacOSNotificationReceived", "String, Ptr, Ptr", "", "DesktopApplication",
-               framework::CallMember<&framework::DesktopApplication::_MacOSNotificationReceived>}}});
+        self.AddInterface(framework::DesktopApplication::NotificationInterface());
 
         framework::Member const members[] = {
             framework::VirtualMember(self, "Constructor"),

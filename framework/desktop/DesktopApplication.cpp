@@ -292,15 +292,19 @@ void DesktopApplication::_InitPlugins() {
     CurrentToolkit().PrepareWebEngine();
 }
 
+InterfaceEntry DesktopApplication::NotificationInterface() {
+    return {kNotificationInterface,
+            {{kNotificationMethod, "String, Ptr, Ptr", "", "DesktopApplication",
+              CallMember<&A::_MacOSNotificationReceived>}}};
+}
+
 ClassRecord& DesktopApplication::Record() {
     static LazyClassRecord record;
     return record.Get(&Object::Record, [](ClassRecord& self) {
         self.SetName("DesktopApplication").DeclareEvents(kEvents).AddOperations(kOperations);
         AddVirtualMembers(self, kOperations);
         self.AddMembers(kMembers);
-        self.AddInterface({std::string_view(kNotificationInterface),
-                           {{kNotificationMethod, "String, Ptr, Ptr", "", "DesktopApplication",
-                             CallMember<&A::_MacOSNotificationReceived>}}});
+        self.AddInterface(NotificationInterface());
     });
 }
 

@@ -69,6 +69,9 @@ public:
     // The one method of the interface "_MacOSDistributedNotifications.iNotify": on the desktop's
     // interface-theme and colour-preference notifications it tells every window that its theme changed.
     void _MacOSNotificationReceived(std::string name, void* object, void* userInfo);
+    // That interface's entry, bound to the method above, for the records of this class and of any subclass
+    // that declares the interface again.
+    static InterfaceEntry NotificationInterface();
 
     // Raises application event `event` through the class record's handler table and gives the handler's
     // answer; nothing when the event has no handler there.
