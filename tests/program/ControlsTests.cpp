@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,7 +89,37 @@ TEST_F(WindowControls, TheViewerCarriesExactlyTheSevenBindings) {
     }
 }
 
+// Points TMPDIR, where temporary items are made, at a folder of the test's own for the life of the object.
+class TemporaryItemsIn {
+public:
+    explicit TemporaryItemsIn(std::filesystem::path const& folder) {
+        if (char const* previous = std::getenv("TMPDIR"))
+            m_previous = previous;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryItemsIn() {
+        if (m_previous)
+            ::setenv("TMPDIR", m_previous->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    TemporaryItemsIn(TemporaryItemsIn const&) = delete;
+    TemporaryItemsIn& operator=(TemporaryItemsIn const&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+std::size_t FilesUnder(std::filesystem::path const& folder) {
+    std::size_t count = 0;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder))
+        count += entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
 TEST_F(WindowControls, OpeningLoadsThePageIntoTheWindowsViewerWhicheverViewerRaisedIt) {
+    testing_support::ScratchFolder temporary;
+    TemporaryItemsIn items(temporary.Path());
     auto window = Open("<p>the page</p>");
     ASSERT_EQ(NativeViewer().loads.size(), 1u);
     auto other = ClassCast<DesktopHTMLViewer>(DesktopHTMLViewer::Record().New());
@@ -102,6 +133,7 @@ TEST_F(WindowControls, OpeningLoadsThePageIntoTheWindowsViewerWhicheverViewerRai
         basePaths.insert(load.basePath);
     }
     EXPECT_EQ(basePaths.size(), 3u) << "each load gets a temporary item of its own";
+    EXPECT_EQ(FilesUnder(temporary.Path()), 3u) << "and no other temporary item is made";
 }
 
 TEST_F(WindowControls, AnEmptyPageIsStillLoaded) {

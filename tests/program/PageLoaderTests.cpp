@@ -79,6 +79,12 @@ void ResourcesIsAnAlias(ScratchFolder const& scratch, std::string const& page) {
     scratch.Link(kBundleResources, scratch / "shared/Real Resources");
 }
 
+void NoPageBehindAResourcesAlias(ScratchFolder const& scratch, std::string const&) {
+    scratch.Write(kBundleExecutable, "");
+    scratch.Write("shared/Real Resources/other page.html", "not this one");
+    scratch.Link(kBundleResources, scratch / "shared/Real Resources");
+}
+
 void PageIsAnAlias(ScratchFolder const& scratch, std::string const& page) {
     scratch.Write(kBundleExecutable, "");
     scratch.Write("shared/page.html", page);
@@ -148,6 +154,10 @@ LoaderCase const kLoaderCases[] = {
      .layOut = ResourcesIsAnAlias,
      .first = Gives::Page,
      .later = Gives::Page},
+    {.name = "NoPageBehindAResourcesAliasNamesThePathTheAliasLeadsTo",
+     .layOut = NoPageBehindAResourcesAlias,
+     .raises = "NilObjectException",
+     .messageNames = "shared/Real Resources/dorvo-display ONE.html"},
     {.name = "PageFileAliasIsFollowed", .layOut = PageIsAnAlias, .first = Gives::Page, .later = Gives::Page},
     {.name = "ExecutableOutsideABundleLooksBesideItsOwnFolder",
      .layOut = ExecutableOutsideABundle,

@@ -108,7 +108,9 @@ TEST_F(Startup, ANormalStartRegistersTheTypeThenTheApplicationThenMakesOneWindow
     EXPECT_LT(at("toolkit.CloseColorPanel()"), at("toolkit.Initialise()"));
     EXPECT_LT(at("toolkit.Initialise()"), at("toolkit.Run()"));
     EXPECT_LT(at("toolkit.Run()"), at("toolkit.CreateWindow(window1)"));
-    EXPECT_EQ(Toolkit().EntriesStartingWith("toolkit.CreateWindow").size(), 1u);
+    for (auto step : {"toolkit.EnableHiDPI", "toolkit.EnableDarkMode", "toolkit.PrepareWebEngine",
+                      "toolkit.CloseColorPanel", "toolkit.Initialise", "toolkit.CreateWindow"})
+        EXPECT_EQ(Toolkit().EntriesStartingWith(step).size(), 1u) << step << " once";
 
     ASSERT_EQ(FileTypeRegistry::Entries().size(), 1u);
     EXPECT_EQ(FileTypeRegistry::RegistrationCount(), 1u);
