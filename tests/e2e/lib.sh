@@ -298,3 +298,79 @@ e2e_write_page() {
 e2e_clipboard() {
     timeout 5 xclip -o -selection clipboard
 }
+
+# The set-up the tests share ---------------------------------------------------------------------------------
+#
+#   e2e_setup "$@"              # the program argument checked, e2e_init, the private display
+#   e2e_copy_program_bundle     # optional: run a copy of the bundle whose page the test may change
+#   e2e_launch                  # the program started and its window found: E2E_WINDOW
+
+# The title of the program's window.
+E2E_WINDOW_TITLE="Dorvo Display"
+E2E_PROGRAM=""       # the program's executable: the script's argument, or its copy
+E2E_BUNDLE=""        # the copy of the program's bundle, once e2e_copy_program_bundle made it
+E2E_PAGE=""          # the copy's page file
+E2E_WINDOW=""        # the program's window, once e2e_launch found it
+E2E_WRONG_POINTS=""  # what e2e_wait_screen_colour saw where the colour was not
+
+# Takes the script's arguments: the program's executable, which must exist. Sets E2E_PROGRAM.
+e2e_program_argument() {
+    E2E_PROGRAM=${1:-}
+    [[ -n "$E2E_PROGRAM" ]] || e2e_fail "usage: $0 PROGRAM"
+    [[ -x "$E2E_PROGRAM" ]] || e2e_fail "no program at $E2E_PROGRAM (build the target dorvo_display)"
+}
+
+# What every test does first: takes the script's arguments (e2e_program_argument), e2e_init and
+# e2e_start_display.
+e2e_setup() {
+    e2e_program_argument "$@"
+    e2e_init
+    e2e_start_display
+}
+
+# Copies the bundle that holds E2E_PROGRAM (BUNDLE/Contents/MacOS/NAME) into the temporary folder, and makes
+# E2E_PROGRAM the copy's executable. Sets E2E_BUNDLE and E2E_PAGE, the copy's page file.
+e2e_copy_program_bundle() {
+    local name
+    name=$(basename "$E2E_PROGRAM")
+    E2E_BUNDLE=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$E2E_PROGRAM")")")")
+    E2E_PROGRAM="$E2E_BUNDLE/Contents/MacOS/$name"
+    E2E_PAGE="$E2E_BUNDLE/Contents/Resources/dorvo-display ONE.html"
+}
+
+# Starts E2E_PROGRAM and waits at most 30 seconds for its window; fails, with the program's standard error,
+# when none appears. Sets E2E_WINDOW.
+e2e_launch() {
+    e2e_start_program "$E2E_PROGRAM"
+    E2E_WINDOW=$(e2e_wait_window "$E2E_WINDOW_TITLE" 30) ||
+        e2e_fail "no window titled \"$E2E_WINDOW_TITLE\"; stderr: $(e2e_stderr)"
+}
+
+# Waits at most $2 seconds for the program to end, after $3 (what ends it, for the message), and fails
+# unless it ended with status $1.
+e2e_expect_exit() {
+    local expected=$1 timeout=$2 cause=$3
+    e2e_wait_exit "$timeout" || e2e_fail "$cause did not end the program within $timeout seconds"
+    [[ "$E2E_STATUS" == "$expected" ]] ||
+        e2e_fail "the program ended with status $E2E_STATUS, not $expected; stderr: $(e2e_stderr)"
+}
+
+# Waits until each point "X Y" given after $1 shows colour $1 (RRGGBB) on the screen, at most 20 seconds.
+# Returns 1 when they never all do; E2E_WRONG_POINTS then tells what the last screenshot showed where.
+e2e_wait_screen_colour() {
+    local colour=$1 shot="$E2E_TMP/screen.png"
+    shift
+    local tries point x y seen
+    for ((tries = 0; tries < 100; tries++)); do
+        e2e_screenshot "$shot"
+        E2E_WRONG_POINTS=""
+        for point in "$@"; do
+            read -r x y <<<"$point"
+            seen=$(e2e_pixel "$shot" "$x" "$y")
+            [[ "$seen" == "$colour" ]] || E2E_WRONG_POINTS+=" ($x,$y) is $seen"
+        done
+        [[ -z "$E2E_WRONG_POINTS" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}

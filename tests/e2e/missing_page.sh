@@ -3,22 +3,16 @@
 # names the nil-object exception and the page's path; no temporary item is left behind.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-program=${1:?"usage: $0 PROGRAM"}
-[[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
+e2e_setup "$@"
+e2e_copy_program_bundle
+rm "$E2E_PAGE"
 
-e2e_init
-bundle=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$program")")")")
-page="$bundle/Contents/Resources/dorvo-display ONE.html"
-rm "$page"
-
-e2e_start_display
-e2e_start_program "$bundle/Contents/MacOS/$(basename "$program")"
-e2e_wait_exit 30 || e2e_fail "the program did not end"
-[[ "$E2E_STATUS" == 1 ]] || e2e_fail "the program ended with status $E2E_STATUS, not 1; stderr: $(e2e_stderr)"
+e2e_start_program "$E2E_PROGRAM"
+e2e_expect_exit 1 30 "the missing page"
 
 reports=$(e2e_stderr | grep -c 'unhandled NilObjectException' || true)
 [[ "$reports" == 1 ]] || e2e_fail "$reports reports of the exception, not one; stderr: $(e2e_stderr)"
 report=$(e2e_stderr | grep 'unhandled NilObjectException')
-[[ "$report" == *"$page"* ]] || e2e_fail "the report does not name $page: $report"
+[[ "$report" == *"$E2E_PAGE"* ]] || e2e_fail "the report does not name $E2E_PAGE: $report"
 e2e_expect_no_temporary_items
 e2e_log "PASS: a missing page ended the program with status 1 and one report: $report"

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "ScratchFolder.h"
 #include "app/App.h"
 #include "desktop/ColorGroup.h"
 #include "runtime/Cast.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -86,7 +89,37 @@ TEST_F(WindowControls, TheViewerCarriesExactlyTheSevenBindings) {
     }
 }
 
+// Points TMPDIR, where temporary items are made, at a folder of the test's own for the life of the object.
+class TemporaryItemsIn {
+public:
+    explicit TemporaryItemsIn(std::filesystem::path const& folder) {
+        if (char const* previous = std::getenv("TMPDIR"))
+            m_previous = previous;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryItemsIn() {
+        if (m_previous)
+            ::setenv("TMPDIR", m_previous->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    TemporaryItemsIn(TemporaryItemsIn const&) = delete;
+    TemporaryItemsIn& operator=(TemporaryItemsIn const&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+std::size_t FilesUnder(std::filesystem::path const& folder) {
+    std::size_t count = 0;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder))
+        count += entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
 TEST_F(WindowControls, OpeningLoadsThePageIntoTheWindowsViewerWhicheverViewerRaisedIt) {
+    testing_support::ScratchFolder temporary;
+    TemporaryItemsIn items(temporary.Path());
     auto window = Open("<p>the page</p>");
     ASSERT_EQ(NativeViewer().loads.size(), 1u);
     auto other = ClassCast<DesktopHTMLViewer>(DesktopHTMLViewer::Record().New());
@@ -100,6 +133,7 @@ TEST_F(WindowControls, OpeningLoadsThePageIntoTheWindowsViewerWhicheverViewerRai
         basePaths.insert(load.basePath);
     }
     EXPECT_EQ(basePaths.size(), 3u) << "each load gets a temporary item of its own";
+    EXPECT_EQ(FilesUnder(temporary.Path()), 3u) << "and no other temporary item is made";
 }
 
 TEST_F(WindowControls, AnEmptyPageIsStillLoaded) {
@@ -130,6 +164,57 @@ TEST_F(WindowControls, ThePageFileIsReadOnceForEveryOpening) {
     std::filesystem::remove_all(bundle);
 }
 
+// HTMLViewer1_Opening makes the temporary item first, then finds the window's viewer, then asks the page
+// loader, then loads. What it has done when a step fails, with a page file there to read for a loader that
+// is asked: a loader never asked leaves `loaded` false and reads nothing.
+TEST_F(WindowControls, OpeningTheViewerStopsAtItsFirstFailure) {
+    struct Case {
+        char const* name;
+        FailPoint* raising;     // armed to raise, or none
+        FailPoint* givingNil;   // armed to give nil, or none
+        bool windowHasNoViewer; // a window whose controls were never made
+        char const* raises;
+        bool loaderAsked;
+    };
+    Case const cases[] = {
+        {"making the temporary item", &fail::TemporaryFolderItem, nullptr, false, "IOException", false},
+        {"a window without the viewer", nullptr, nullptr, true, "NilObjectException", false},
+        {"a viewer lookup that finds none", nullptr, &fail::ControlByName, false, "NilObjectException",
+         false},
+        {"loading the page", &fail::LoadPage, nullptr, false, "IOException", true},
+    };
+    testing_support::ScratchFolder scratch;
+    scratch.Write("Dorvo Display.app/Contents/MacOS/dorvo-display", "");
+    scratch.Write("Dorvo Display.app/Contents/Resources/dorvo-display ONE.html", "<p>from the file</p>");
+    _RuntimeSetExecutablePath((scratch / "Dorvo Display.app/Contents/MacOS/dorvo-display").string());
+    StartApplication();
+    auto const display = ::Window1();
+    ASSERT_EQ(NativeViewer().loads.size(), 1u);
+
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        dorvodisplayONE::loaded = false;
+        dorvodisplayONE::permaText.clear();
+        auto window =
+            c.windowHasNoViewer ? ClassCast<dorvo::Window1>(dorvo::Window1::Record().New()) : display;
+        std::optional<ScopedFailPoint> raising;
+        if (c.raising)
+            raising.emplace(*c.raising, IOException(c.name));
+        std::optional<ScopedFailPoint> givingNil;
+        if (c.givingNil)
+            givingNil.emplace(*c.givingNil, ScopedFailPoint::GiveNil{});
+        try {
+            window->HTMLViewer1_Opening(nullptr);
+            ADD_FAILURE() << "nothing was raised";
+        } catch (RuntimeException const& raised) {
+            EXPECT_EQ(raised.GetClass().Name(), c.raises) << raised.Message();
+        }
+        EXPECT_EQ(dorvodisplayONE::loaded, c.loaderAsked);
+        EXPECT_TRUE(dorvodisplayONE::permaText == (c.loaderAsked ? "<p>from the file</p>" : ""));
+        EXPECT_EQ(NativeViewer().loads.size(), 1u) << "nothing more was loaded";
+    }
+}
+
 TEST_F(WindowControls, WhenThePageLoaderRaisesNothingIsLoaded) {
     auto window = Open();
     dorvodisplayONE::loaded = false; // the next call looks for the page, and there is no application path
@@ -138,22 +223,55 @@ TEST_F(WindowControls, WhenThePageLoaderRaisesNothingIsLoaded) {
     EXPECT_EQ(NativeViewer().loads.size(), 1u);
 }
 
-TEST_F(WindowControls, AFailureHalfwayLeavesWhatWasMadeBeforeIt) {
+// What CreateControls has made when a step fails: the viewer whole (settings list, then its bindings), then
+// the text area (white, then black text, then its settings list).
+TEST_F(WindowControls, CreatingTheControlsStopsAtItsFirstFailure) {
+    struct Case {
+        char const* name;
+        FailPoint& point;
+        int skip;
+        std::int64_t controls;
+        bool viewerListApplied;
+        bool viewerBound;
+        bool textAreaBackground;
+        bool textAreaTextColor;
+        bool textAreaListApplied;
+    };
+    Case const cases[] = {
+        {"making the viewer", fail::ControlConstructor, 0, 0, false, false, false, false, false},
+        {"adding the viewer", fail::AddControl, 0, 0, false, false, false, false, false},
+        {"applying the viewer's list", fail::ApplySettingsList, 0, 1, false, false, false, false, false},
+        {"making the text area", fail::ControlConstructor, 1, 1, true, true, false, false, false},
+        {"adding the text area", fail::AddControl, 1, 1, true, true, false, false, false},
+        {"giving the text area its background", fail::TextAreaSetColor, 0, 2, true, true, false, false,
+         false},
+        {"giving the text area its text colour", fail::TextAreaSetColor, 1, 2, true, true, true, false,
+         false},
+        {"applying the text area's list", fail::ApplySettingsList, 1, 2, true, true, true, true, false},
+    };
     UsePage("<p>page</p>");
-    auto window = ClassCast<dorvo::Window1>(dorvo::Window1::Record().New());
-    {
-        // The second control made is the text area.
-        ScopedFailPoint failing(fail::ControlConstructor, IOException("no text area"), 1);
-        EXPECT_THROW(window->CreateControls(), IOException);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = ClassCast<dorvo::Window1>(dorvo::Window1::Record().New());
+        {
+            ScopedFailPoint failing(c.point, IOException(c.name), c.skip);
+            EXPECT_THROW(window->CreateControls(), IOException);
+        }
+        ASSERT_EQ(window->ControlCount(), c.controls);
+        if (auto viewer = window->HTMLViewer1()) {
+            EXPECT_EQ(viewer->Width() == 756, c.viewerListApplied);
+            EXPECT_EQ(static_cast<bool>(viewer->_MenuHandler("EditSelectAll")), c.viewerBound);
+            EXPECT_EQ(static_cast<bool>(viewer->_EventHandler(2)), c.viewerBound);
+            EXPECT_EQ(static_cast<bool>(viewer->_EventHandler(10)), c.viewerBound);
+        }
+        auto textArea = window->TextArea1();
+        EXPECT_EQ(static_cast<bool>(textArea), c.controls == 2);
+        if (textArea) {
+            EXPECT_EQ(static_cast<bool>(textArea->BackgroundColor()), c.textAreaBackground);
+            EXPECT_EQ(static_cast<bool>(textArea->TextColor()), c.textAreaTextColor);
+            EXPECT_EQ(textArea->Top() == -112, c.textAreaListApplied);
+        }
     }
-    ASSERT_EQ(window->ControlCount(), 1);
-    auto viewer = window->HTMLViewer1();
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->Width(), 756) << "its settings list was applied";
-    EXPECT_TRUE(viewer->_MenuHandler("EditSelectAll"));
-    EXPECT_TRUE(viewer->_EventHandler(2));
-    EXPECT_TRUE(viewer->_EventHandler(10));
-    EXPECT_FALSE(window->TextArea1());
 }
 
 TEST_F(WindowControls, TheTextAreaLiesAboveTheContentAreaWhiteWithBlackText) {

@@ -73,36 +73,20 @@ TEST_F(MenuBarTest, EntriesAreOfTheirClassesAndTheRecordListsTheBuildingMethods)
     for (auto name : {"FileMenu", "EditMenu", "EditUndo", "EditSeparator1", "EditClear", "HelpMenu"})
         EXPECT_EQ(&bar->_Lookup(name)->GetClass(), &DesktopMenuItem::Record()) << name;
 
-    auto operations = dorvo::MainMenuBar::Record().Operations();
-    std::vector<std::string> names;
-    for (auto const& operation : operations)
-        names.emplace_back(operation.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"AddMenu",
-                                               "AddMenuAt",
-                                               "Child",
-                                               "Clone",
-                                               "Close",
-                                               "Constructor",
-                                               "Constructor",
-                                               "Constructor",
-                                               "Count",
-                                               "Handle",
-                                               "Handle",
-                                               "MenuAt",
-                                               "PopUp",
-                                               "PopUp",
-                                               "RemoveMenuAt",
-                                               "_DependencyList",
-                                               "_DisableEntirely",
-                                               "_Lookup",
-                                               "_Lookup",
-                                               "_SanityCheckMenuToAdd",
-                                               "_SelfEnable",
-                                               "_Swap",
-                                               "_InstallClone",
-                                               "Untitled0",
-                                               "Untitled1",
-                                               "Untitled2"}));
+    // The bar keeps the framework bar's operations in their slots (the framework's tests name them) and
+    // appends its building methods.
+    auto names = [](ClassRecord const& record) {
+        std::vector<std::string> result;
+        for (auto const& operation : record.Operations())
+            result.emplace_back(operation.name);
+        return result;
+    };
+    auto const operations = dorvo::MainMenuBar::Record().Operations();
+    auto expected = names(DesktopMenuBar::Record());
+    ASSERT_EQ(expected.size(), 23u);
+    expected.insert(expected.end(), {"Untitled0", "Untitled1", "Untitled2"});
+    EXPECT_EQ(names(dorvo::MainMenuBar::Record()), expected);
+    ASSERT_EQ(expected[5], "Constructor");
     EXPECT_EQ(operations[5].definedBy, "MainMenuBar");
     EXPECT_EQ(operations[5].parameters, "");
     EXPECT_EQ(operations[15].definedBy, "DesktopMenuBar");

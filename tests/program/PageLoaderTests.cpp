@@ -79,6 +79,12 @@ void ResourcesIsAnAlias(ScratchFolder const& scratch, std::string const& page) {
     scratch.Link(kBundleResources, scratch / "shared/Real Resources");
 }
 
+void NoPageBehindAResourcesAlias(ScratchFolder const& scratch, std::string const&) {
+    scratch.Write(kBundleExecutable, "");
+    scratch.Write("shared/Real Resources/other page.html", "not this one");
+    scratch.Link(kBundleResources, scratch / "shared/Real Resources");
+}
+
 void PageIsAnAlias(ScratchFolder const& scratch, std::string const& page) {
     scratch.Write(kBundleExecutable, "");
     scratch.Write("shared/page.html", page);
@@ -94,16 +100,21 @@ void ExecutableOutsideABundle(ScratchFolder const& scratch, std::string const& p
 
 enum class Gives { Page, Empty };
 
-// What a test arms before the first call.
-enum class Injected {
-    None,
-    ResourcesLookupRaises,
-    PageLookupRaises,
-    OpenRaises,
-    ReadAllRaisesIOException,
-    ReadAllRaisesOther,
-    CloseRaises,
+// What a test arms before the first call: a fail point of the loader's path, the passes it lets through
+// first, and what it raises: an IOException carrying EIO, or another framework exception.
+struct Injected {
+    FailPoint* point = nullptr;
+    int skip = 0;
+    bool raisesIOException = true;
 };
+
+constexpr Injected kNothingInjected{};
+constexpr Injected kResourcesLookupRaises{.point = &fail::FolderItemChild};
+constexpr Injected kPageLookupRaises{.point = &fail::FolderItemChild, .skip = 1};
+constexpr Injected kOpenRaises{.point = &fail::OpenAsTextFile};
+constexpr Injected kReadAllRaisesIOException{.point = &fail::ReadAll};
+constexpr Injected kReadAllRaisesOther{.point = &fail::ReadAll, .raisesIOException = false};
+constexpr Injected kCloseRaises{.point = &fail::StreamClose};
 
 struct LoaderCase {
     char const* name;
@@ -112,7 +123,7 @@ struct LoaderCase {
     // Relative to the scratch folder; "" for a run that knows no executable path, or absolute.
     char const* executable = kBundleExecutable;
     bool registerApp = true;
-    Injected injected = Injected::None;
+    Injected injected = kNothingInjected;
     // The class of the exception the first call raises; nullptr when it gives text.
     char const* raises = nullptr;
     // A path, relative to the scratch folder, that the exception's message names.
@@ -143,6 +154,10 @@ LoaderCase const kLoaderCases[] = {
      .layOut = ResourcesIsAnAlias,
      .first = Gives::Page,
      .later = Gives::Page},
+    {.name = "NoPageBehindAResourcesAliasNamesThePathTheAliasLeadsTo",
+     .layOut = NoPageBehindAResourcesAlias,
+     .raises = "NilObjectException",
+     .messageNames = "shared/Real Resources/dorvo-display ONE.html"},
     {.name = "PageFileAliasIsFollowed", .layOut = PageIsAnAlias, .first = Gives::Page, .later = Gives::Page},
     {.name = "ExecutableOutsideABundleLooksBesideItsOwnFolder",
      .layOut = ExecutableOutsideABundle,
@@ -160,27 +175,24 @@ LoaderCase const kLoaderCases[] = {
      .raises = "NilObjectException"},
     {.name = "ResourcesLookupRaises",
      .layOut = BundleWithPage,
-     .injected = Injected::ResourcesLookupRaises,
+     .injected = kResourcesLookupRaises,
      .raises = "IOException"},
     {.name = "PageLookupRaises",
      .layOut = BundleWithPage,
-     .injected = Injected::PageLookupRaises,
+     .injected = kPageLookupRaises,
      .raises = "IOException"},
-    {.name = "OpenRaises",
-     .layOut = BundleWithPage,
-     .injected = Injected::OpenRaises,
-     .raises = "IOException"},
+    {.name = "OpenRaises", .layOut = BundleWithPage, .injected = kOpenRaises, .raises = "IOException"},
     {.name = "ReadAllRaisesIOException",
      .layOut = BundleWithPage,
-     .injected = Injected::ReadAllRaisesIOException,
+     .injected = kReadAllRaisesIOException,
      .raises = "IOException"},
     {.name = "ReadAllRaisesAnotherException",
      .layOut = BundleWithPage,
-     .injected = Injected::ReadAllRaisesOther,
+     .injected = kReadAllRaisesOther,
      .raises = "RuntimeException"},
     {.name = "CloseRaisesAfterTheTextWasKept",
      .layOut = BundleWithPage,
-     .injected = Injected::CloseRaises,
+     .injected = kCloseRaises,
      .raises = "IOException",
      .later = Gives::Page},
 };
@@ -193,36 +205,14 @@ void PrintTo(LoaderCase const& row, std::ostream* out) {
 // Arms the fail point of `injected` for the life of the object.
 class Injection {
 public:
-    explicit Injection(Injected injected) {
-        IOException const ioError("injected error", EIO);
-        switch (injected) {
-        case Injected::None:
+    explicit Injection(Injected const& injected)
+        : m_point(injected.point) {
+        if (!m_point)
             return;
-        case Injected::ResourcesLookupRaises:
-            m_point = &fail::FolderItemChild;
-            m_point->Arm(ioError);
-            return;
-        case Injected::PageLookupRaises:
-            m_point = &fail::FolderItemChild;
-            m_point->Arm(ioError, 1);
-            return;
-        case Injected::OpenRaises:
-            m_point = &fail::OpenAsTextFile;
-            m_point->Arm(ioError);
-            return;
-        case Injected::ReadAllRaisesIOException:
-            m_point = &fail::ReadAll;
-            m_point->Arm(ioError);
-            return;
-        case Injected::ReadAllRaisesOther:
-            m_point = &fail::ReadAll;
-            m_point->Arm(RuntimeException("injected failure"));
-            return;
-        case Injected::CloseRaises:
-            m_point = &fail::StreamClose;
-            m_point->Arm(ioError);
-            return;
-        }
+        if (injected.raisesIOException)
+            m_point->Arm(IOException("injected error", EIO), injected.skip);
+        else
+            m_point->Arm(RuntimeException("injected failure"), injected.skip);
     }
     ~Injection() {
         if (m_point)
@@ -234,7 +224,7 @@ public:
     int Fired() const { return m_point ? m_point->Fired() : 0; }
 
 private:
-    FailPoint* m_point{nullptr};
+    FailPoint* m_point;
 };
 
 class PageLoader : public testing_support::RunFixture {
@@ -289,7 +279,7 @@ TEST_P(PageLoaderCases, FirstCallThenLaterCalls) {
             EXPECT_EQ(text.size(), row.first == Gives::Page ? page.size() : 0);
             EXPECT_TRUE(text == (row.first == Gives::Page ? page : std::string()));
         }
-        EXPECT_EQ(injection.Fired(), row.injected == Injected::None ? 0 : 1);
+        EXPECT_EQ(injection.Fired(), row.injected.point ? 1 : 0);
     }
     EXPECT_TRUE(dorvodisplayONE::loaded);
     auto const& kept = row.later == Gives::Page ? page : std::string();

@@ -16,6 +16,44 @@ using testing_support::RecordingToolkit;
 
 namespace {
 
+// The framework version the program declares it was built against.
+constexpr double kDeclaredFrameworkVersion = 1.0;
+
+// A framework exception that counts the counted copies made of it. The exception helper keeps such a copy
+// of whatever a toolkit callback raises, so the count shows whether a callback entered through it.
+class CopyCountingException final : public RuntimeException {
+public:
+    CopyCountingException(std::string message, int& copies)
+        : RuntimeException(std::move(message))
+        , m_copies(&copies) {}
+    Ref<RuntimeException> Clone() const override {
+        ++*m_copies;
+        return make<CopyCountingException>(*this);
+    }
+    [[noreturn]] void Raise() const override { throw *this; }
+
+private:
+    int* m_copies;
+};
+
+// Binds `event` in a class's handler table for the life of the object; the table is the program's own, so
+// it is left as it was found.
+class HandlerBoundForTheTest {
+public:
+    HandlerBoundForTheTest(ClassRecord& record, std::string_view event)
+        : m_record(record)
+        , m_event(event) {
+        m_record.BindHandler(m_event, [](Object*, std::span<Value const>) -> Value { return {}; });
+    }
+    ~HandlerBoundForTheTest() { m_record.BindHandler(m_event, nullptr); }
+    HandlerBoundForTheTest(HandlerBoundForTheTest const&) = delete;
+    HandlerBoundForTheTest& operator=(HandlerBoundForTheTest const&) = delete;
+
+private:
+    ClassRecord& m_record;
+    std::string_view m_event;
+};
+
 class Startup : public ProgramRun {
 protected:
     // Runs the main routine as the process would, with `script` as what the event loop does.
@@ -24,6 +62,17 @@ protected:
         ::testing::internal::CaptureStderr();
         dorvo::_Main();
         return ::testing::internal::GetCapturedStderr();
+    }
+
+    // Whether a toolkit callback made now enters through the exception helper. The callback's exception
+    // ends the run, so a test asks this after it has checked the run's exit status.
+    static bool CallbacksEnterThroughTheExceptionHelper() {
+        int copies = 0;
+        ::testing::internal::CaptureStderr();
+        DispatchFromToolkit("a probe", [&] { throw CopyCountingException("probe", copies); });
+        auto const report = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("in a probe: probe"), std::string::npos) << report;
+        return copies == 1;
     }
 
     static std::size_t Count(std::string const& text, std::string const& part) {
@@ -37,12 +86,15 @@ protected:
 TEST_F(Startup, ANormalStartRegistersTheTypeThenTheApplicationThenMakesOneWindowAndRunsTheLoop) {
     UsePage("<p>page</p>");
     bool sawWindowWhileRunning = false;
+    double versionWhileRunning = 0;
     auto const report = RunMain([&](RecordingToolkit& toolkit) {
         sawWindowWhileRunning = WindowList::All().size() == 1 && toolkit.Windows().size() == 1;
+        versionWhileRunning = _RuntimeFrameworkVersion();
         toolkit.Quit();
     });
     EXPECT_EQ(report, "");
     EXPECT_TRUE(sawWindowWhileRunning);
+    EXPECT_EQ(versionWhileRunning, kDeclaredFrameworkVersion);
 
     auto const& log = Toolkit().Log();
     auto at = [&](std::string_view entry) {
@@ -56,7 +108,9 @@ TEST_F(Startup, ANormalStartRegistersTheTypeThenTheApplicationThenMakesOneWindow
     EXPECT_LT(at("toolkit.CloseColorPanel()"), at("toolkit.Initialise()"));
     EXPECT_LT(at("toolkit.Initialise()"), at("toolkit.Run()"));
     EXPECT_LT(at("toolkit.Run()"), at("toolkit.CreateWindow(window1)"));
-    EXPECT_EQ(Toolkit().EntriesStartingWith("toolkit.CreateWindow").size(), 1u);
+    for (auto step : {"toolkit.EnableHiDPI", "toolkit.EnableDarkMode", "toolkit.PrepareWebEngine",
+                      "toolkit.CloseColorPanel", "toolkit.Initialise", "toolkit.CreateWindow"})
+        EXPECT_EQ(Toolkit().EntriesStartingWith(step).size(), 1u) << step << " once";
 
     ASSERT_EQ(FileTypeRegistry::Entries().size(), 1u);
     EXPECT_EQ(FileTypeRegistry::RegistrationCount(), 1u);
@@ -74,6 +128,18 @@ TEST_F(Startup, ANormalStartRegistersTheTypeThenTheApplicationThenMakesOneWindow
     EXPECT_EQ(app->PackageInfo(), "");
     EXPECT_EQ(app->MenuBar(), ::MainMenuBar());
     EXPECT_EQ(_RuntimeExit(), kExitNormal);
+}
+
+// A callback's exception reaches the report through the helper, which keeps one counted copy of it.
+TEST_F(Startup, AnExceptionFromAToolkitCallbackWhileRunningPassesThroughTheExceptionHelper) {
+    UsePage("<p>page</p>");
+    int copies = 0;
+    auto const report = RunMain([&](RecordingToolkit&) {
+        DispatchFromToolkit("a menu command", [&] { throw CopyCountingException("refused", copies); });
+    });
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Count(report, "unhandled RuntimeException in a menu command: refused"), 1u) << report;
+    EXPECT_EQ(_RuntimeExit(), kExitAfterUnhandledException);
 }
 
 TEST_F(Startup, TheDocumentTypeIsRegisteredBeforeAnyApplicationObjectExists) {
@@ -94,6 +160,7 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndStopsEverythingAfterIt) {
         char const* reported;
     };
     Case const cases[] = {
+        {"preparing the web engine", fail::InitPlugins, false, false, false, "the early start-up"},
         {"registering the document type", fail::RegisterFileType, false, false, false, "the early start-up"},
         {"setting the version data", fail::SetVersionData, true, false, false, "the early start-up"},
         {"installing the menu bar", fail::ApplicationSetMenuBar, true, false, true, "the early start-up"},
@@ -118,7 +185,9 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndStopsEverythingAfterIt) {
         EXPECT_FALSE(loopRan);
         EXPECT_FALSE(Toolkit().Logged("toolkit.Run()"));
         EXPECT_TRUE(WindowList::All().empty());
-        EXPECT_TRUE(Toolkit().Logged("toolkit.PrepareWebEngine()")) << "the platform set-up comes first";
+        EXPECT_EQ(Toolkit().Logged("toolkit.PrepareWebEngine()"), &c.point != &fail::InitPlugins)
+            << "the platform set-up comes first";
+        EXPECT_TRUE(Toolkit().Logged("toolkit.EnableDarkMode(true)"));
         EXPECT_EQ(FileTypeRegistry::Entries().size(), c.typeRegistered ? 1u : 0u);
         EXPECT_EQ(static_cast<bool>(_GetAppObject()), c.applicationRegistered);
         EXPECT_EQ(static_cast<bool>(dorvo::MainMenuBar::_implicitInstance), c.menuBarMade);
@@ -126,6 +195,9 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndStopsEverythingAfterIt) {
             EXPECT_EQ(::App()->MenuBar(), dorvo::MainMenuBar::_implicitInstance);
         }
         EXPECT_EQ(_RuntimeExit(), kExitAfterUnhandledException);
+        // The hook and the version come before every step that can fail.
+        EXPECT_EQ(_RuntimeFrameworkVersion(), kDeclaredFrameworkVersion);
+        EXPECT_TRUE(CallbacksEnterThroughTheExceptionHelper());
     }
 }
 
@@ -144,6 +216,8 @@ TEST_F(Startup, AnExceptionPendingFromTheInitialisersIsReportedOnceAndNothingSta
     EXPECT_TRUE(FileTypeRegistry::Entries().empty());
     EXPECT_FALSE(_GetAppObject());
     EXPECT_EQ(_RuntimeExit(), kExitAfterUnhandledException);
+    EXPECT_EQ(_RuntimeFrameworkVersion(), 0.0) << "no version is declared";
+    EXPECT_FALSE(CallbacksEnterThroughTheExceptionHelper()) << "no hook is installed";
 }
 
 TEST_F(Startup, AnExceptionEscapingTheEventLoopIsReportedAndMainReturns) {
@@ -187,6 +261,10 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status);
         EXPECT_TRUE(finalised);
+        // The module values that hold objects give them up when the run ends.
+        EXPECT_FALSE(dorvo::MainMenuBar::_implicitInstance);
+        EXPECT_FALSE(FileTypeGroup1::pAllFileTypes);
+        EXPECT_FALSE(FileTypeGroup1::pDorvoDisplayScreen);
         testing_support::ResetProgramState();
     }
 }
@@ -211,6 +289,14 @@ TEST_F(Startup, TheApplicationImplementsNoEventAndAsksWithItsShortNameAndTheProg
         EXPECT_TRUE(dorvo::App::Record().DeclaresEvent(event));
     }
     EXPECT_EQ(dorvo::App::Record().AttributeValue("DefaultEvent"), "Opening");
+
+    // The answer comes from App's own table: an event bound there is implemented, and only that one.
+    {
+        HandlerBoundForTheTest closing(dorvo::App::Record(), "Closing");
+        EXPECT_TRUE(app->IsEventImplemented("Closing"));
+        EXPECT_FALSE(app->IsEventImplemented("Opening"));
+    }
+    EXPECT_FALSE(app->IsEventImplemented("Closing"));
 }
 
 TEST_F(Startup, TheApplicationRecordAddsItsConstructorAfterTheTwentyOneInheritedOperations) {

@@ -214,17 +214,53 @@ TEST_F(DisplayWindow, LayoutStopsAtItsFirstFailure) {
     }
 }
 
-TEST_F(DisplayWindow, OpeningWhenTheAccessorFailsTouchesNothing) {
+// Opening and Minimized act on the window the accessor gives; when the accessor raises, the handler passes
+// the exception on and has changed nothing.
+TEST_F(DisplayWindow, WhenTheAccessorFailsAHandlerPassesItOnAndTouchesNothing) {
+    struct Case {
+        char const* name;
+        void (*handle)(dorvo::Window1&);
+    };
+    Case const cases[] = {
+        {"Opening", [](dorvo::Window1& window) { window.Event_Opening(); }},
+        {"Minimized", [](dorvo::Window1& window) { window.Event_Minimized(); }},
+    };
     UsePage("<p>page</p>");
-    auto window = Unbuilt();
-    window->SetMenuBar(::MainMenuBar());
-    {
-        // No window is kept, so the accessor makes one, and that fails.
-        ScopedFailPoint failing(fail::WindowConstructor, NilObjectException("no window"));
-        EXPECT_THROW(window->Event_Opening(), NilObjectException);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = Unbuilt();
+        window->SetMenuBar(::MainMenuBar());
+        {
+            // No window is kept, so the accessor makes one, and that fails.
+            ScopedFailPoint failing(fail::WindowConstructor, NilObjectException("no window"));
+            EXPECT_THROW(c.handle(*window), NilObjectException);
+        }
+        EXPECT_FALSE(window->FullScreen());
+        EXPECT_EQ(window->MenuBar(), ::MainMenuBar());
+        EXPECT_FALSE(window->IsClosed());
+        EXPECT_TRUE(WindowList::All().empty());
     }
-    EXPECT_FALSE(window->FullScreen());
-    EXPECT_EQ(window->MenuBar(), ::MainMenuBar());
+}
+
+// A window that receives Opening or Minimized without being the display window: full screen and closing
+// go to the display window, while Opening takes the menu bar of the window that received it only.
+TEST_F(DisplayWindow, TheHandlersActOnTheWindowTheAccessorGives) {
+    auto display = Open();
+    display->SetFullScreen(false);
+    display->SetMenuBar(::MainMenuBar());
+    auto other = Unbuilt();
+    other->SetMenuBar(::MainMenuBar());
+
+    other->Event_Opening();
+    EXPECT_TRUE(display->FullScreen());
+    EXPECT_FALSE(other->FullScreen());
+    EXPECT_EQ(display->MenuBar(), ::MainMenuBar());
+    EXPECT_FALSE(other->MenuBar());
+
+    other->Event_Minimized();
+    EXPECT_TRUE(display->IsClosed());
+    EXPECT_FALSE(other->IsClosed());
+    EXPECT_TRUE(WindowList::All().empty());
 }
 
 TEST_F(DisplayWindow, OpeningStopsAtItsFirstFailure) {
