@@ -230,6 +230,11 @@ bool DesktopApplication::RunsQuitAction(std::string_view command, Ref<DesktopWin
     return quitsIn(m_menuBar.Get()) || (window && quitsIn(window->MenuBar()));
 }
 
+void DesktopApplication::_HandleTerminationRequest() {
+    RequireMainThread();
+    Quit();
+}
+
 // --- Appearance ---
 
 void DesktopApplication::_MacOSNotificationReceived(std::string name, void*, void*) {
@@ -300,6 +305,7 @@ ClassRecord& DesktopApplication::Record() {
          .routine = CallMember<&A::_MacOSNotificationReceived>},
         {.name = "_HandleMenuCommand", .parameters = "String", .routine = CallMember<&A::_HandleMenuCommand>},
         {.name = "_HandleAppearanceChanged", .routine = CallMember<&A::_HandleAppearanceChanged>},
+        {.name = "_HandleTerminationRequest", .routine = CallMember<&A::_HandleTerminationRequest>},
         {.name = "_SetSupportsHiDPI",
          .parameters = "Boolean",
          .routine = CallRoutine<&A::_SetSupportsHiDPI>,

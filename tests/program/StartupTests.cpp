@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "ScratchFolder.h"
 #include "app/App.h"
 #include "desktop/FileTypeRegistry.h"
 #include "desktop/WindowList.h"
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -189,6 +193,49 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
         EXPECT_TRUE(finalised);
         testing_support::ResetProgramState();
     }
+}
+
+// SIGTERM, SIGINT and SIGHUP end the process as File > Quit does: the window closes, the status is normal and
+// the run's temporary folder, which holds the page's base, is gone.
+TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndLeavesNoTemporaryItem) {
+    struct Case {
+        char const* name;
+        void (*request)(RecordingToolkit&);
+    };
+    Case const cases[] = {
+        {"the quit item", [](RecordingToolkit& toolkit) { toolkit.ChooseMenuCommand("FileQuit"); }},
+        {"a termination request", [](RecordingToolkit& toolkit) { toolkit.RequestTermination(); }},
+    };
+    static char name[] = "dorvo-display";
+    static char* argv[] = {name, nullptr};
+    testing_support::ScratchFolder tmpdir;
+    std::optional<std::string> const previousTmpdir =
+        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    ::setenv("TMPDIR", tmpdir.Path().c_str(), 1);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ResetProgramState();
+        dorvodisplayONE::loaded = true; // no page file is needed to build the window
+        bool baseMadeWhileRunning = false;
+        bool windowClosed = false;
+        RecordingToolkit::WhenNextRunning([&](RecordingToolkit& toolkit) {
+            baseMadeWhileRunning = !std::filesystem::is_empty(tmpdir.Path());
+            c.request(toolkit);
+            windowClosed = WindowList::All().empty() && toolkit.Windows().empty();
+        });
+        ::testing::internal::CaptureStderr();
+        int const status = dorvo::ProcessEntry(1, argv, nullptr, nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(status, kExitNormal);
+        EXPECT_TRUE(baseMadeWhileRunning);
+        EXPECT_TRUE(windowClosed);
+        EXPECT_TRUE(std::filesystem::is_empty(tmpdir.Path()));
+        testing_support::ResetProgramState();
+    }
+    if (previousTmpdir)
+        ::setenv("TMPDIR", previousTmpdir->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(Startup, MakingTheDefaultViewAgainMakesNoSecondWindow) {
