@@ -34,6 +34,7 @@ public:
     // GTK scales by itself to the screen's scale factor: there is nothing to turn on.
     void EnableHiDPI(bool) override {}
     void EnableDarkMode(bool enabled) override { m_darkMode = enabled; }
+    // Both open the display first, and raise RuntimeException naming it when it cannot be opened.
     void PrepareWebEngine() override;
 
     void Initialise(ToolkitClient& client) override;
