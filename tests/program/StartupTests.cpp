@@ -196,15 +196,21 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
 }
 
 // SIGTERM, SIGINT and SIGHUP end the process as File > Quit does: the window closes, the status is normal and
-// the run's temporary folder, which holds the page's base, is gone.
-TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndLeavesNoTemporaryItem) {
+// the run's temporary folder, which holds the page's base, is gone. A run that ends in the
+// unhandled-exception report removes it too.
+TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndNoEndLeavesATemporaryItem) {
     struct Case {
         char const* name;
-        void (*request)(RecordingToolkit&);
+        void (*end)(RecordingToolkit&);
+        int status;
     };
     Case const cases[] = {
-        {"the quit item", [](RecordingToolkit& toolkit) { toolkit.ChooseMenuCommand("FileQuit"); }},
-        {"a termination request", [](RecordingToolkit& toolkit) { toolkit.RequestTermination(); }},
+        {"the quit item", [](RecordingToolkit& toolkit) { toolkit.ChooseMenuCommand("FileQuit"); },
+         kExitNormal},
+        {"a termination request", [](RecordingToolkit& toolkit) { toolkit.RequestTermination(); },
+         kExitNormal},
+        {"an exception that leaves the event loop",
+         [](RecordingToolkit&) { throw IOException("the loop failed"); }, kExitAfterUnhandledException},
     };
     static char name[] = "dorvo-display";
     static char* argv[] = {name, nullptr};
@@ -220,15 +226,18 @@ TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndLeavesNo
         bool windowClosed = false;
         RecordingToolkit::WhenNextRunning([&](RecordingToolkit& toolkit) {
             baseMadeWhileRunning = !std::filesystem::is_empty(tmpdir.Path());
-            c.request(toolkit);
+            c.end(toolkit);
             windowClosed = WindowList::All().empty() && toolkit.Windows().empty();
         });
         ::testing::internal::CaptureStderr();
         int const status = dorvo::ProcessEntry(1, argv, nullptr, nullptr);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(status, kExitNormal);
+        auto const report = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(report.empty(), c.status == kExitNormal) << report;
         EXPECT_TRUE(baseMadeWhileRunning);
-        EXPECT_TRUE(windowClosed);
+        if (c.status == kExitNormal) {
+            EXPECT_TRUE(windowClosed) << "a normal end closes the window itself";
+        }
         EXPECT_TRUE(std::filesystem::is_empty(tmpdir.Path()));
         testing_support::ResetProgramState();
     }
