@@ -87,6 +87,7 @@ Member const kMembers[] = {
      .routine = CallMember<&A::_MacOSNotificationReceived>},
     {.name = "_HandleMenuCommand", .parameters = "String", .routine = CallMember<&A::_HandleMenuCommand>},
     {.name = "_HandleAppearanceChanged", .routine = CallMember<&A::_HandleAppearanceChanged>},
+    {.name = "_HandleTerminationRequest", .routine = CallMember<&A::_HandleTerminationRequest>},
     {.name = "_SetSupportsHiDPI",
      .parameters = "Boolean",
      .routine = CallRoutine<&A::_SetSupportsHiDPI>,
@@ -241,6 +242,11 @@ bool DesktopApplication::RunsQuitAction(std::string_view command, Ref<DesktopWin
         return item && item->_Quits();
     };
     return quitsIn(m_menuBar.Get()) || (window && quitsIn(window->MenuBar()));
+}
+
+void DesktopApplication::_HandleTerminationRequest() {
+    RequireMainThread();
+    Quit();
 }
 
 // --- Appearance ---

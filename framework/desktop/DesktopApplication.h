@@ -94,6 +94,8 @@ public:
     // Calls the notification method through the class record's interface table, then raises
     // AppearanceChanged.
     void _HandleAppearanceChanged() override;
+    // The process was asked to end: it ends as the quit item ends it, through Quit().
+    void _HandleTerminationRequest() override;
 
     static ClassRecord& Record();
 

@@ -5,7 +5,9 @@
 #include "runtime/Exceptions.h"
 #include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
+#include "runtime/Runtime.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -64,6 +66,33 @@ bool NamesAChild(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
+// The operator learns why a file that is there gives no stream; the caller only sees nil. A missing file
+// is not reported: whoever needed it says so in its own words.
+void ReportUnreadable(std::string const& path, int errorNumber) {
+    if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+        return;
+    std::string reason = errorNumber == EACCES || errorNumber == EPERM
+                             ? "permission is refused"
+                             : std::generic_category().message(errorNumber);
+    ReportToOperator("The file \"" + path + "\" cannot be read: " + reason);
+}
+
+std::string_view KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO (a named pipe)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    return "it is not a regular file";
+}
+
+void ReportNotAFile(std::string const& path, mode_t mode) {
+    ReportToOperator("The file \"" + path + "\" cannot be read: " + std::string(KindOf(mode)));
+}
+
 } // namespace
 
 FolderItem::FolderItem(std::string nativePath)
@@ -117,14 +146,29 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
     // Opening without blocking keeps a pipe without a writer from stopping the caller; the check below
     // turns such files away.
     FileDescriptor file(::open(m_nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.IsOpen())
-        return nullptr;
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (!file.IsOpen()) {
+        int const errorNumber = errno;
+        // A socket refuses to be opened at all; it is named as what it is.
+        if (errorNumber == ENXIO && ::stat(m_nativePath.c_str(), &status) == 0)
+            ReportNotAFile(m_nativePath, status.st_mode);
+        else
+            ReportUnreadable(m_nativePath, errorNumber);
         return nullptr;
+    }
+    if (::fstat(file.Get(), &status) != 0) {
+        ReportUnreadable(m_nativePath, errno);
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ReportNotAFile(m_nativePath, status.st_mode);
+        return nullptr;
+    }
     int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ReportUnreadable(m_nativePath, errno);
         return nullptr;
+    }
     return make<TextInputStream>(std::move(file));
 }
 

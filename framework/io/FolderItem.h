@@ -37,7 +37,8 @@ public:
 
     // A stream that reads the file from its start; nil when the file cannot be opened for reading (it does
     // not exist, is a folder, or access is refused). Only regular files are opened: a device or a pipe could
-    // block the caller or never end.
+    // block the caller or never end. When something is at the path but gives no stream, one line through
+    // ReportToOperator names the file and the reason; a missing file is left to the caller to report.
     Ref<TextInputStream> OpenAsTextFile() const;
 
     static ClassRecord& Record();
@@ -46,9 +47,11 @@ private:
     std::string m_nativePath;
 };
 
-// A new empty file, private to the user (mode 0600), in the system's temporary folder (TMPDIR, else /tmp).
-// The framework removes every temporary item it made when the run ends. Raises IOException carrying the
-// error number when no file can be made there.
+// A new empty file, private to the user (mode 0600), inside the run's own temporary folder. That folder is
+// made on the run's first temporary item, with mode 0700, in the system's temporary folder (TMPDIR, else
+// /tmp), so that nothing another user puts there lies beside the items. The framework removes the folder
+// and everything in it when the run ends, whichever way it ends short of being killed. Raises IOException
+// carrying the error number when the folder or the file cannot be made.
 Ref<FolderItem> GetTemporaryFolderItem();
 
 } // namespace framework

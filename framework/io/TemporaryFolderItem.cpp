@@ -5,7 +5,6 @@
 #include "runtime/Runtime.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,44 +18,47 @@ namespace framework {
 
 namespace {
 
-// The temporary items made and not yet removed, and the finaliser of the current run that removes them.
-struct TemporaryItems {
+// The run's private folder, the folders made and not yet removed, and the finaliser of the current run
+// that removes them.
+struct TemporaryFolders {
     std::mutex mutex;
-    std::vector<std::string> paths;
+    // The folder of the current run; "" until its first temporary item.
+    std::string current;
+    // Kept over runs: a run that ended without its finalisers leaves its folder to the next run's.
+    std::vector<std::string> made;
     // Expires when the run's finaliser has run or was dropped with the run, which is how the next
-    // temporary item knows that it must register a finaliser again.
+    // temporary item knows that its run needs a folder and a finaliser of its own.
     std::weak_ptr<void> finaliser;
 };
 
-TemporaryItems& Items() {
-    static TemporaryItems items;
-    return items;
+TemporaryFolders& Folders() {
+    static TemporaryFolders folders;
+    return folders;
 }
 
-void RemoveTemporaryItems() {
-    std::vector<std::string> paths;
+void RemoveTemporaryFolders() {
+    std::vector<std::string> made;
     {
-        std::lock_guard lock(Items().mutex);
-        paths.swap(Items().paths);
+        std::lock_guard lock(Folders().mutex);
+        made.swap(Folders().made);
+        Folders().current.clear();
     }
-    for (auto const& path : paths)
-        std::remove(path.c_str());
-}
-
-void Register(std::string path) {
-    auto& items = Items();
-    std::lock_guard lock(items.mutex);
-    items.paths.push_back(std::move(path));
-    if (items.finaliser.expired()) {
-        auto token = std::make_shared<bool>(true);
-        items.finaliser = token;
-        _RuntimeAddFinaliser([token] { RemoveTemporaryItems(); });
+    // remove_all does not follow symbolic links, so whatever was put in the folder cannot lead it out.
+    for (auto const& folder : made) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 }
 
-// The folder's absolute path, so that the item is removed from there whatever the current folder is by
-// then.
-std::string TemporaryFolder() {
+[[noreturn]] void RaiseCannotMake(std::string const& what, std::string const& where, int errorNumber) {
+    throw IOException("No temporary " + what + " can be made in " + where + ": " +
+                          std::generic_category().message(errorNumber),
+                      errorNumber);
+}
+
+// The system's temporary folder as an absolute path, so that the run's folder is removed from there
+// whatever the current folder is by then.
+std::string SystemTemporaryFolder() {
     char const* folder = std::getenv("TMPDIR");
     std::string path = folder && *folder ? folder : "/tmp";
     std::error_code error;
@@ -67,21 +69,42 @@ std::string TemporaryFolder() {
     return path;
 }
 
+// The current run's folder, made on its first call in the run. Called with the mutex held.
+std::string const& RunFolder(TemporaryFolders& folders) {
+    if (folders.finaliser.expired()) {
+        folders.current.clear();
+        auto token = std::make_shared<bool>(true);
+        folders.finaliser = token;
+        _RuntimeAddFinaliser([token] { RemoveTemporaryFolders(); });
+    }
+    if (!folders.current.empty())
+        return folders.current;
+    auto system = SystemTemporaryFolder();
+    auto path = (system == "/" ? std::string() : system) + "/dorvo-XXXXXX";
+    // mkdtemp picks a name no one else has and makes the folder with mode 0700 in the same step: no other
+    // user can enter it, so nothing can be planted beside the run's items.
+    if (!::mkdtemp(path.data()))
+        RaiseCannotMake("folder", system, errno);
+    folders.made.push_back(path);
+    folders.current = std::move(path);
+    return folders.current;
+}
+
 } // namespace
 
 Ref<FolderItem> GetTemporaryFolderItem() {
     fail::TemporaryFolderItem.Pass();
-    auto folder = TemporaryFolder();
-    auto path = (folder == "/" ? std::string() : folder) + "/dorvo-XXXXXX";
-    // mkostemp picks a name no one else has and creates the file with mode 0600 in the same step.
-    FileDescriptor file(::mkostemp(path.data(), O_CLOEXEC));
-    if (!file.IsOpen()) {
-        int errorNumber = errno;
-        throw IOException("No temporary file can be made in " + folder + ": " +
-                              std::generic_category().message(errorNumber),
-                          errorNumber);
+    std::string path;
+    {
+        auto& folders = Folders();
+        std::lock_guard lock(folders.mutex);
+        auto const& folder = RunFolder(folders);
+        path = folder + "/item-XXXXXX";
+        // mkostemp picks a name no one else has and creates the file with mode 0600 in the same step.
+        FileDescriptor file(::mkostemp(path.data(), O_CLOEXEC));
+        if (!file.IsOpen())
+            RaiseCannotMake("file", folder, errno);
     }
-    Register(path);
     return make<FolderItem>(std::move(path));
 }
 

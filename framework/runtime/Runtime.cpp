@@ -101,8 +101,13 @@ void RuntimeToolkitClient::AppearanceChanged() {
         DispatchFromToolkit("the appearance change", [&] { target->_HandleAppearanceChanged(); });
 }
 
-// FIXME: not yet built.
-void RuntimeToolkitClient::TerminationRequested() {}
+void RuntimeToolkitClient::TerminationRequested() {
+    auto* target = dynamic_cast<ToolkitEventTarget*>(State().application.get());
+    if (target)
+        DispatchFromToolkit("the termination request", [&] { target->_HandleTerminationRequest(); });
+    else
+        _RuntimeQuit();
+}
 
 } // namespace
 

@@ -104,11 +104,13 @@ void ReportToOperator(std::string_view message);
 // The toolkit of the current run, made by _RuntimeInit (or on first use, outside a run).
 toolkit::Toolkit& CurrentToolkit();
 
-// What the registered application object takes from the toolkit: menu commands and appearance changes.
+// What the registered application object takes from the toolkit: menu commands, appearance changes and the
+// process's termination requests. Without a registered target a termination request ends the event loop.
 class ToolkitEventTarget {
 public:
     virtual void _HandleMenuCommand(std::string_view command) = 0;
     virtual void _HandleAppearanceChanged() = 0;
+    virtual void _HandleTerminationRequest() = 0;
 
 protected:
     ~ToolkitEventTarget() = default;

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "ScratchFolder.h"
 #include "app/App.h"
 #include "desktop/FileTypeRegistry.h"
 #include "desktop/WindowList.h"
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -267,6 +271,58 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
         EXPECT_FALSE(FileTypeGroup1::pDorvoDisplayScreen);
         testing_support::ResetProgramState();
     }
+}
+
+// SIGTERM, SIGINT and SIGHUP end the process as File > Quit does: the window closes, the status is normal and
+// the run's temporary folder, which holds the page's base, is gone. A run that ends in the
+// unhandled-exception report removes it too.
+TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndNoEndLeavesATemporaryItem) {
+    struct Case {
+        char const* name;
+        void (*end)(RecordingToolkit&);
+        int status;
+    };
+    Case const cases[] = {
+        {"the quit item", [](RecordingToolkit& toolkit) { toolkit.ChooseMenuCommand("FileQuit"); },
+         kExitNormal},
+        {"a termination request", [](RecordingToolkit& toolkit) { toolkit.RequestTermination(); },
+         kExitNormal},
+        {"an exception that leaves the event loop",
+         [](RecordingToolkit&) { throw IOException("the loop failed"); }, kExitAfterUnhandledException},
+    };
+    static char name[] = "dorvo-display";
+    static char* argv[] = {name, nullptr};
+    testing_support::ScratchFolder tmpdir;
+    std::optional<std::string> const previousTmpdir =
+        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    ::setenv("TMPDIR", tmpdir.Path().c_str(), 1);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ResetProgramState();
+        dorvodisplayONE::loaded = true; // no page file is needed to build the window
+        bool baseMadeWhileRunning = false;
+        bool windowClosed = false;
+        RecordingToolkit::WhenNextRunning([&](RecordingToolkit& toolkit) {
+            baseMadeWhileRunning = !std::filesystem::is_empty(tmpdir.Path());
+            c.end(toolkit);
+            windowClosed = WindowList::All().empty() && toolkit.Windows().empty();
+        });
+        ::testing::internal::CaptureStderr();
+        int const status = dorvo::ProcessEntry(1, argv, nullptr, nullptr);
+        auto const report = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(report.empty(), c.status == kExitNormal) << report;
+        EXPECT_TRUE(baseMadeWhileRunning);
+        if (c.status == kExitNormal) {
+            EXPECT_TRUE(windowClosed) << "a normal end closes the window itself";
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmpdir.Path()));
+        testing_support::ResetProgramState();
+    }
+    if (previousTmpdir)
+        ::setenv("TMPDIR", previousTmpdir->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(Startup, MakingTheDefaultViewAgainMakesNoSecondWindow) {

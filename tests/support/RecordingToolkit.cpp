@@ -486,6 +486,13 @@ void RecordingToolkit::ChooseMenuCommand(std::string_view command) {
     m_client->MenuCommand(command);
 }
 
+void RecordingToolkit::RequestTermination() {
+    if (!m_client)
+        throw std::logic_error("termination requested before the framework initialised the toolkit");
+    Write("toolkit.TerminationRequested");
+    m_client->TerminationRequested();
+}
+
 void RecordingToolkit::Write(std::string entry) {
     m_log.push_back(std::move(entry));
 }

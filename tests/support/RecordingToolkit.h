@@ -209,6 +209,9 @@ public:
     // Chooses a menu command as the user would. Raises std::logic_error before the framework initialised
     // the toolkit (_RunFrameworkInitialization), when a real toolkit has no menus yet.
     void ChooseMenuCommand(std::string_view command);
+    // Reports that the process was asked to end, as the GTK toolkit does on SIGTERM, SIGINT or SIGHUP while
+    // its loop runs. Raises std::logic_error before the framework initialised the toolkit.
+    void RequestTermination();
     ToolkitClient* Client() const { return m_client; }
 
     void Write(std::string entry);

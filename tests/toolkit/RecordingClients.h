@@ -26,13 +26,20 @@ public:
     }
     void MenuCommand(std::string_view command) override { commands.emplace_back(command); }
     void AppearanceChanged() override { ++appearanceChanges; }
-    void TerminationRequested() override { ++terminationRequests; }
+    void TerminationRequested() override {
+        ++terminationRequests;
+        readyReportsAtTermination = readyReports;
+        if (onTerminationRequested)
+            onTerminationRequested();
+    }
 
     int readyReports{0};
     int appearanceChanges{0};
     int terminationRequests{0};
+    int readyReportsAtTermination{0};
     std::vector<std::string> commands;
     std::function<void()> onReady;
+    std::function<void()> onTerminationRequested;
 };
 
 class RecordingWindowClient final : public WindowPeerClient {

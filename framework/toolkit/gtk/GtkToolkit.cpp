@@ -1,9 +1,12 @@
 #include "toolkit/gtk/GtkToolkit.h"
 
+#include "toolkit/gtk/DisplayCheck.h"
 #include "toolkit/gtk/FocusMemory.h"
 #include "toolkit/gtk/GtkTextViewPeer.h"
 #include "toolkit/gtk/GtkWebViewPeer.h"
 #include "toolkit/gtk/GtkWindowPeer.h"
+
+#include <utility>
 
 namespace framework::toolkit {
 
@@ -36,6 +39,7 @@ GtkToolkit::~GtkToolkit() {
 }
 
 void GtkToolkit::PrepareWebEngine() {
+    OpenDisplay();
     if (m_networkSession)
         return;
     // The program persists nothing: no cookie, cache or local storage is written under the user's home.
@@ -44,6 +48,7 @@ void GtkToolkit::PrepareWebEngine() {
 }
 
 void GtkToolkit::Initialise(ToolkitClient& client) {
+    OpenDisplay();
     m_client = &client;
     if (m_application)
         return;
@@ -131,6 +136,8 @@ void GtkToolkit::on_activate(GApplication* application, gpointer self) {
     auto* toolkit = static_cast<GtkToolkit*>(self);
     if (toolkit->m_client)
         toolkit->m_client->ToolkitReady();
+    if (std::exchange(toolkit->m_terminationPending, false))
+        toolkit->ReportTerminationRequest();
     if (toolkit->m_quitRequested)
         g_application_quit(application);
 }
@@ -140,6 +147,16 @@ void GtkToolkit::ReportMenuCommand(std::string const& name) {
         m_client->MenuCommand(name);
     if (m_application)
         RestoreFocusAfterMenu(m_application.get());
+}
+
+void GtkToolkit::ReportTerminationRequest() {
+    // A run that is already ending needs no second request.
+    if (m_quitRequested)
+        return;
+    if (m_client && m_running)
+        m_client->TerminationRequested();
+    else
+        m_terminationPending = true;
 }
 
 void GtkToolkit::ReportAppearanceChanged() {

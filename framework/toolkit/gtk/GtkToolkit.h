@@ -6,6 +6,7 @@
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/SignalHandlers.h"
+#include "toolkit/gtk/TerminationSignals.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -21,6 +22,10 @@ namespace framework::toolkit::gtk {
 //
 // Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
 // Run then reports ToolkitReady and returns at once.
+//
+// SIGTERM, SIGINT and SIGHUP are taken from construction on and reported as TerminationRequested while the
+// loop runs; one that arrives before is reported right after ToolkitReady. PrepareWebEngine and Initialise
+// open the display first and raise RuntimeException, naming it, when it cannot be opened.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
@@ -29,6 +34,7 @@ public:
     // GTK scales by itself to the screen's scale factor: there is nothing to turn on.
     void EnableHiDPI(bool) override {}
     void EnableDarkMode(bool enabled) override { m_darkMode = enabled; }
+    // Both open the display first, and raise RuntimeException naming it when it cannot be opened.
     void PrepareWebEngine() override;
 
     void Initialise(ToolkitClient& client) override;
@@ -53,6 +59,7 @@ private:
     void ReportMenuCommand(std::string const& name);
     void ReportAppearanceChanged();
     void InstallApplicationMenuBar();
+    void ReportTerminationRequest();
 
     ToolkitClient* m_client{nullptr};
     GObjectPtr<GtkApplication> m_application;
@@ -66,6 +73,9 @@ private:
     bool m_running{false};
     bool m_hasRun{false};
     bool m_quitRequested{false};
+    bool m_terminationPending{false};
+    // Last, so that it goes first: no signal is reported to a toolkit being taken apart.
+    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); }};
 };
 
 } // namespace framework::toolkit::gtk

@@ -193,6 +193,41 @@ TEST_F(ApplicationTest, QuittingIsOffWhenAHandlerTakesTheQuitItemOrTheApplicatio
     EXPECT_EQ(Toolkit().quitRequests, 0);
 }
 
+// SIGTERM, SIGINT and SIGHUP reach the framework as a termination request, which takes the quit item's own
+// path: the run after it is the same, event for event and call for call.
+TEST_F(ApplicationTest, ATerminationRequestEndsTheRunExactlyAsTheQuitItemDoes) {
+    auto const runEndedBy = [&](std::function<void()> const& request, std::string const& requestEntry) {
+        TearDown();
+        SetUp();
+        OpenWindow();
+        Toolkit().ClearLog();
+        Toolkit().Queue(request);
+        Toolkit().Queue([&] { ADD_FAILURE() << "the loop went on after " << requestEntry; });
+        _RuntimeRun();
+        EXPECT_TRUE(WindowList::All().empty()) << requestEntry;
+        EXPECT_EQ(_RuntimeExit(), kExitNormal) << requestEntry;
+        auto log = Toolkit().Log();
+        EXPECT_EQ(log.at(1), requestEntry);
+        log.erase(log.begin() + 1);
+        return log;
+    };
+    auto const quitItem =
+        runEndedBy([&] { Toolkit().ChooseMenuCommand("FileQuit"); }, "toolkit.MenuCommand(FileQuit)");
+    auto const termination =
+        runEndedBy([&] { Toolkit().RequestTermination(); }, "toolkit.TerminationRequested");
+    EXPECT_EQ(termination, quitItem);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"CancelClosing", "Closing", "Closing", "Closing"}));
+    EXPECT_TRUE(Toolkit().Logged("toolkit.Run ended by Quit"));
+}
+
+TEST_F(ApplicationTest, AnApplicationThatCancelsClosingKeepsRunningOnATerminationRequest) {
+    app->hooks["CancelClosing"] = [](TestApp&, auto) { return Value(true); };
+    Toolkit().RequestTermination();
+    EXPECT_EQ(Events(), std::vector<std::string>{"CancelClosing"});
+    EXPECT_FALSE(window->IsClosed());
+    EXPECT_EQ(Toolkit().quitRequests, 0);
+}
+
 TEST_F(ApplicationTest, TheQuitItemOfTheWindowsOwnBarQuitsToo) {
     app->SetMenuBar(nullptr);
     window->SetMenuBar(StandardBar());

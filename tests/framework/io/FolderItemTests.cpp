@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
 #include <filesystem>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace framework;
@@ -202,28 +205,74 @@ TEST(FolderItem, OpenAsTextFileGivesAStreamForARegularFileOrAnAliasOfOne) {
     }
 }
 
-// A pipe without a writer must neither block the open nor be read: it could stop the caller for good.
-TEST(FolderItem, OpenAsTextFileGivesNilForWhatCannotBeReadAsAFileAndLeavesNoDescriptorOpen) {
+// What OpenAsTextFile wrote on standard error while it gave `item` nil.
+std::string ReportOfNil(Ref<FolderItem> const& item) {
+    ::testing::internal::CaptureStderr();
+    bool const gaveNil = !item->OpenAsTextFile();
+    auto report = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(gaveNil);
+    return report;
+}
+
+std::size_t LineCount(std::string const& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A pipe without a writer must neither block the open nor be read: it could stop the caller for good. What
+// is there but gives no stream is reported in one line that names the file and why; what is missing is not.
+TEST(FolderItem, OpenAsTextFileGivesNilForWhatCannotBeReadAsAFileReportsWhyAndLeavesNoDescriptorOpen) {
+    struct Case {
+        char const* name;
+        char const* reason; // nullptr: nothing is reported
+    };
+    Case const cases[] = {
+        {"missing", nullptr},         {"broken", nullptr},      {"under-a-file/page.html", nullptr},
+        {"folder", "it is a folder"}, {"pipe", "it is a FIFO"}, {"device", "it is a device"},
+        {"socket", "it is a socket"},
+    };
     ScratchFolder scratch;
     scratch.MakeFolder("folder");
     scratch.Link("broken", "nowhere");
+    scratch.Write("under-a-file", "x");
+    scratch.Link("device", "/dev/zero");
     ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
+    int const listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    auto const socketPath = (scratch / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
     int const before = OpenDescriptorCount();
-    for (auto name : {"missing", "folder", "broken", "pipe"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(make<FolderItem>((scratch / name).string())->OpenAsTextFile());
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const path = (scratch / c.name).string();
+        auto const report = ReportOfNil(make<FolderItem>(path));
+        if (!c.reason) {
+            EXPECT_EQ(report, "");
+            continue;
+        }
+        EXPECT_EQ(LineCount(report), 1u) << report;
+        EXPECT_NE(report.find("\"" + path + "\""), std::string::npos) << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
     }
-    EXPECT_FALSE(make<FolderItem>("")->OpenAsTextFile());
+    EXPECT_EQ(ReportOfNil(make<FolderItem>("")), "");
     EXPECT_EQ(OpenDescriptorCount(), before);
+    ::close(listening);
 }
 
-TEST(FolderItem, OpenAsTextFileGivesNilWhenAccessIsRefused) {
+TEST(FolderItem, OpenAsTextFileGivesNilWhenAccessIsRefusedAndSaysSo) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop the superuser";
     ScratchFolder scratch;
     auto file = scratch.Write("secret", "x");
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    EXPECT_FALSE(make<FolderItem>(file.string())->OpenAsTextFile());
+    auto const report = ReportOfNil(make<FolderItem>(file.string()));
+    EXPECT_EQ(LineCount(report), 1u) << report;
+    EXPECT_NE(report.find("\"" + file.string() + "\""), std::string::npos) << report;
+    EXPECT_NE(report.find("permission is refused"), std::string::npos) << report;
 }
 
 TEST(FolderItem, OpenAsTextFileFailPointRaisesTheArmedException) {

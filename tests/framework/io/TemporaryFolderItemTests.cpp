@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -64,20 +65,40 @@ protected:
     ScopedTemporaryFolder m_temporaryFolder{m_scratch.Path().string()};
 };
 
-TEST_F(TemporaryFolderItem, IsANewEmptyFilePrivateToTheUserInTheTemporaryFolder) {
+unsigned ModeOf(std::filesystem::path const& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return 0;
+    return status.st_mode;
+}
+
+TEST_F(TemporaryFolderItem, IsANewEmptyFilePrivateToTheUserInAFolderOnlyTheUserCanEnter) {
     auto item = GetTemporaryFolderItem();
     ASSERT_TRUE(item);
-    struct stat status {};
-    ASSERT_EQ(::stat(item->NativePath().c_str(), &status), 0);
-    EXPECT_TRUE(S_ISREG(status.st_mode));
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_EQ(status.st_size, 0);
-    auto parent = item->Parent();
-    ASSERT_TRUE(parent);
-    EXPECT_EQ(parent->NativePath(), m_scratch.Path().string());
+    auto const mode = ModeOf(item->NativePath());
+    EXPECT_TRUE(S_ISREG(mode));
+    EXPECT_EQ(mode & 07777, 0600u);
+    EXPECT_EQ(std::filesystem::file_size(item->NativePath()), 0u);
     auto stream = item->OpenAsTextFile();
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->ReadAll(), "");
+
+    auto folder = item->Parent();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->Parent()->NativePath(), m_scratch.Path().string()) << "the run's folder is in TMPDIR";
+    auto const folderMode = ModeOf(folder->NativePath());
+    EXPECT_TRUE(S_ISDIR(folderMode));
+    EXPECT_EQ(folderMode & 07777, 0700u);
+}
+
+TEST_F(TemporaryFolderItem, EveryItemOfARunIsANewFileInTheRunsOneFolder) {
+    auto first = GetTemporaryFolderItem();
+    auto second = GetTemporaryFolderItem();
+    EXPECT_NE(first->NativePath(), second->NativePath());
+    EXPECT_EQ(first->Parent()->NativePath(), second->Parent()->NativePath());
+    std::vector<std::filesystem::path> inTmpdir(std::filesystem::directory_iterator(m_scratch.Path()), {});
+    EXPECT_EQ(inTmpdir, std::vector<std::filesystem::path>{first->Parent()->NativePath()})
+        << "nothing of the run lies loose in TMPDIR";
 }
 
 TEST_F(TemporaryFolderItem, CallsFromSeveralThreadsNeverGiveTheSameItem) {
@@ -111,19 +132,31 @@ TEST_F(TemporaryFolderItem, TakesARelativeTemporaryFolderFromTheCurrentFolder) {
     }
     std::filesystem::current_path(current);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->Parent()->NativePath(), (m_scratch / "relative").string());
+    EXPECT_EQ(item->Parent()->Parent()->NativePath(), (m_scratch / "relative").string());
     EXPECT_TRUE(item->Exists());
 }
 
-TEST_F(TemporaryFolderItem, AMissingTemporaryFolderRaisesIOExceptionCarryingTheErrorNumber) {
-    ScopedTemporaryFolder missing((m_scratch / "missing").string());
-    try {
-        GetTemporaryFolderItem();
-        ADD_FAILURE() << "GetTemporaryFolderItem did not raise";
-    } catch (IOException const& raised) {
-        EXPECT_EQ(raised.ErrorNumber(), ENOENT);
-        EXPECT_NE(raised.Message().find((m_scratch / "missing").string()), std::string::npos)
-            << raised.Message();
+TEST_F(TemporaryFolderItem, AnUnusableTemporaryFolderRaisesIOExceptionCarryingTheErrorNumber) {
+    struct Case {
+        char const* what;
+        std::string tmpdir;
+        int errorNumber;
+    };
+    auto const plainFile = m_scratch.Write("plain", "not a folder");
+    Case const cases[] = {
+        {"missing", (m_scratch / "missing").string(), ENOENT},
+        {"a file, not a folder", plainFile.string(), ENOTDIR},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTemporaryFolder unusable(c.tmpdir);
+        try {
+            GetTemporaryFolderItem();
+            ADD_FAILURE() << "GetTemporaryFolderItem did not raise";
+        } catch (IOException const& raised) {
+            EXPECT_EQ(raised.ErrorNumber(), c.errorNumber);
+            EXPECT_NE(raised.Message().find(c.tmpdir), std::string::npos) << raised.Message();
+        }
     }
 }
 
@@ -137,36 +170,49 @@ TEST(TemporaryFolderItemDefault, WithoutTmpdirTheItemIsInTmp) {
     ScopedTemporaryFolder unset(std::nullopt);
     StartRun();
     auto item = GetTemporaryFolderItem();
-    EXPECT_EQ(item->Parent()->NativePath(), "/tmp");
-    auto path = item->NativePath();
+    EXPECT_EQ(item->Parent()->Parent()->NativePath(), "/tmp");
+    auto folder = item->Parent()->NativePath();
     EndRun();
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-// Each run removes what it made when it ends, also when a run before it ended without its finalisers.
-TEST(TemporaryFolderItemLifetime, EveryItemARunMadeIsRemovedWhenTheRunEnds) {
+// Each run removes its folder with whatever is in it when the run ends, also the folder of a run before it
+// that ended without its finalisers; the next run gets a new folder.
+TEST(TemporaryFolderItemLifetime, TheRunsFolderIsRemovedWithAllItHoldsWhenTheRunEnds) {
     ScratchFolder scratch;
-    ScopedTemporaryFolder folder(scratch.Path().string());
+    ScopedTemporaryFolder tmpdir(scratch.Path().string());
 
     StartRun();
-    auto first = GetTemporaryFolderItem()->NativePath();
-    auto second = GetTemporaryFolderItem()->NativePath();
-    auto removedByTheProgram = GetTemporaryFolderItem();
-    std::filesystem::remove(removedByTheProgram->NativePath());
-    EXPECT_TRUE(std::filesystem::exists(first));
+    auto const item = GetTemporaryFolderItem();
+    auto const folder = item->Parent()->NativePath();
+    GetTemporaryFolderItem();
+    std::filesystem::remove(GetTemporaryFolderItem()->NativePath());
+    // What a page or the web engine might leave beside the items.
+    std::filesystem::create_directories(folder + "/nested/deeper");
+    std::ofstream(folder + "/nested/deeper/left.txt") << "left";
+    std::filesystem::create_symlink(scratch.Path(), folder + "/link-out");
+    std::ofstream(scratch.Path() / "outside") << "not the run's";
     EndRun();
-    EXPECT_FALSE(std::filesystem::exists(first));
-    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "outside")) << "a link inside is not followed";
 
     StartRun();
-    auto abandoned = GetTemporaryFolderItem()->NativePath();
+    auto const abandoned = GetTemporaryFolderItem()->Parent()->NativePath();
     // A new run starts without the finalisers of the one before.
     StartRun();
-    auto third = GetTemporaryFolderItem()->NativePath();
+    auto const next = GetTemporaryFolderItem()->Parent()->NativePath();
+    EXPECT_NE(next, abandoned) << "each run has a folder of its own";
     EndRun();
     EXPECT_FALSE(std::filesystem::exists(abandoned));
-    EXPECT_FALSE(std::filesystem::exists(third));
+    EXPECT_FALSE(std::filesystem::exists(next));
+    std::filesystem::remove(scratch.Path() / "outside");
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+
+    StartRun();
+    auto const after = GetTemporaryFolderItem()->Parent()->NativePath();
+    EXPECT_TRUE(std::filesystem::exists(after)) << "a run after a finalised one makes its folder anew";
+    EndRun();
+    EXPECT_FALSE(std::filesystem::exists(after));
 }
 
 } // namespace

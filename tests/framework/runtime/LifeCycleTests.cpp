@@ -151,6 +151,20 @@ TEST(LifeCycle, ExceptionsInToolkitCallbacksGoThroughTheHelperToTheReport) {
     }
 }
 
+// Before an application object is registered there is nothing to ask: the request still ends the loop, and
+// the run ends normally.
+TEST(LifeCycle, ATerminationRequestWithoutAnApplicationObjectEndsTheLoop) {
+    StartRun();
+    _RunFrameworkInitialization(nullptr);
+    auto& toolkit = RecordingToolkit::Current();
+    toolkit.Queue([&] { toolkit.RequestTermination(); });
+    toolkit.Queue([] { g_events.push_back("a later step"); });
+    _RuntimeRun();
+    EXPECT_TRUE(toolkit.Logged("toolkit.Run ended by Quit"));
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(EndRun(), kExitNormal);
+}
+
 TEST(LifeCycle, TheHelperGivesNilWhenNothingWasRaised) {
     StartRun();
     bool called = false;

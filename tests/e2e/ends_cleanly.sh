@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# How the program ends when it is not quit from its menu. SIGTERM, SIGINT and SIGHUP (a service manager
+# stopping it, an interrupt, a closed terminal) each end it as File > Quit does: status 0, its temporary
+# folder gone, no web process left. With a DISPLAY that names no X server it writes one line naming that
+# display and ends with status 1, without starting the web engine.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+program=${1:?"usage: $0 PROGRAM"}
+[[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
+
+e2e_init
+
+# The program's own standard error, without what the session bus it runs under writes there.
+program_stderr() {
+    e2e_stderr | grep -v '^dbus-daemon\[' || true
+}
+e2e_start_display
+
+# Waits until the program's temporary folder holds something (the page's base is made), at most 20 s.
+wait_temporary_items() {
+    local tries
+    for ((tries = 0; tries < 200; tries++)); do
+        [[ -n $(find "$E2E_TMP/tmp" -mindepth 1 -print -quit) ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Prints the PIDs below the program once it has any (its web engine's processes), waiting at most 20 s.
+wait_web_processes() {
+    local tries children
+    for ((tries = 0; tries < 200; tries++)); do
+        children=$(e2e_descendants "$E2E_PROGRAM_PID")
+        if [[ -n "$children" ]]; then
+            echo "$children"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+for signal in TERM INT HUP; do
+    e2e_start_program "$program"
+    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(program_stderr)"
+    wait_temporary_items || e2e_fail "SIG$signal: the page's base was never made"
+    web=$(wait_web_processes) || e2e_fail "SIG$signal: no web process started"
+    kill -s "$signal" "$E2E_PROGRAM_PID"
+    e2e_wait_exit 15 || e2e_fail "SIG$signal did not end the program"
+    [[ "$E2E_STATUS" == 0 ]] || e2e_fail "SIG$signal: status $E2E_STATUS, not 0; stderr: $(program_stderr)"
+    [[ -z "$(program_stderr)" ]] || e2e_fail "SIG$signal: the program wrote: $(program_stderr)"
+    e2e_expect_no_temporary_items
+    # shellcheck disable=SC2086 # one PID a word
+    left=$(e2e_wait_gone $web) || e2e_fail "SIG$signal: web processes left running: $left"
+    e2e_wait_window_gone "$window" 5 || e2e_fail "SIG$signal: the window is still there"
+    e2e_log "SIG$signal ended the program with status 0, nothing left"
+done
+
+# A display number that no X server here has taken: neither its socket nor its lock exists.
+number=200
+while [[ -e "/tmp/.X11-unix/X$number" || -e "/tmp/.X$number-lock" ]]; do
+    number=$((number + 1))
+done
+DISPLAY=":$number" e2e_start_program "$program"
+# Every process the program starts is watched for while it runs: the web engine must not be among them.
+started=""
+while kill -0 "$E2E_RUNNER_PID" 2>/dev/null; do
+    if [[ -n "$E2E_PROGRAM_PID" ]]; then
+        started+=$(ps -o comm= --ppid "$E2E_PROGRAM_PID" 2>/dev/null || true)
+    fi
+    sleep 0.01
+done
+e2e_wait_exit 5 || e2e_fail "without a display the program did not end"
+[[ "$E2E_STATUS" == 1 ]] || e2e_fail "without a display: status $E2E_STATUS, not 1; stderr: $(program_stderr)"
+lines=$(program_stderr | wc -l)
+[[ "$lines" == 1 ]] || e2e_fail "without a display: $lines lines on standard error, not one: $(program_stderr)"
+[[ "$(program_stderr)" == *"\":$number\""* ]] || e2e_fail "the line does not name the display :$number: $(program_stderr)"
+[[ -z "$started" ]] || e2e_fail "without a display the program started: $started"
+e2e_expect_no_temporary_items
+e2e_log "without a display: status 1 and one line: $(program_stderr)"
+
+e2e_log "PASS: SIGTERM, SIGINT and SIGHUP ended the program cleanly; a missing display was named"
