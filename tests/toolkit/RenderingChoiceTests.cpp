@@ -1,12 +1,16 @@
+#include "toolkit/gtk/GpuProbe.h"
 #include "toolkit/gtk/RenderingChoice.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
 
+using framework::toolkit::gtk::ApplyRenderingChoice;
 using framework::toolkit::gtk::ChooseRendering;
 using framework::toolkit::gtk::GpuPresence;
 using framework::toolkit::gtk::GtkRenderer;
@@ -80,6 +84,53 @@ TEST(RenderingChoice, FollowsTheMachineAndTheUsersVariables) {
         });
         EXPECT_EQ(chosen.gtkRenderer, expected.gtkRenderer) << name;
         EXPECT_EQ(chosen.webAcceleration, expected.webAcceleration) << name;
+    }
+}
+
+// Sets the variables a test names for the test's length, and puts back what was there before.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(Environment const& values) {
+        for (auto const& [name, value] : values) {
+            char const* before = std::getenv(name.c_str());
+            m_saved.emplace(name, before ? std::optional<std::string>(before) : std::nullopt);
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ScopedEnvironment(ScopedEnvironment const&) = delete;
+    ScopedEnvironment& operator=(ScopedEnvironment const&) = delete;
+    ~ScopedEnvironment() {
+        for (auto const& [name, before] : m_saved) {
+            if (before)
+                setenv(name.c_str(), before->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+struct ApplyCase {
+    char const* name;
+    Environment environment;
+    char const* gskRendererAfter;
+};
+
+// Software GL forced by the environment makes the outcome the same on every machine.
+ApplyCase const kApplyCases[] = {
+    {"GTK is told to draw with cairo", {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", ""}}, "cairo"},
+    {"the user's renderer stays", {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", "ngl"}}, "ngl"},
+};
+
+TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariable) {
+    for (auto const& [name, environment, gskRendererAfter] : kApplyCases) {
+        ScopedEnvironment scoped(environment);
+        RenderingChoice const chosen = ApplyRenderingChoice();
+        EXPECT_EQ(chosen.webAcceleration, WebAcceleration::Never) << name;
+        char const* renderer = std::getenv("GSK_RENDERER");
+        EXPECT_STREQ(renderer ? renderer : "", gskRendererAfter) << name;
     }
 }
 
