@@ -2,9 +2,11 @@
 
 #include "toolkit/gtk/DisplayCheck.h"
 #include "toolkit/gtk/FocusMemory.h"
+#include "toolkit/gtk/GpuProbe.h"
 #include "toolkit/gtk/GtkTextViewPeer.h"
 #include "toolkit/gtk/GtkWebViewPeer.h"
 #include "toolkit/gtk/GtkWindowPeer.h"
+#include "toolkit/gtk/WebViewFactory.h"
 
 #include <utility>
 
@@ -42,9 +44,16 @@ void GtkToolkit::PrepareWebEngine() {
     OpenDisplay();
     if (m_networkSession)
         return;
+    ChooseRenderingOnce();
     // The program persists nothing: no cookie, cache or local storage is written under the user's home.
     m_networkSession = GObjectPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral());
     webkit_web_context_set_cache_model(webkit_web_context_get_default(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+}
+
+void GtkToolkit::ChooseRenderingOnce() {
+    // Before GTK draws and before the web engine starts its threads: the choice may set GSK_RENDERER.
+    if (!m_rendering)
+        m_rendering = ApplyRenderingChoice();
 }
 
 void GtkToolkit::Initialise(ToolkitClient& client) {
@@ -52,6 +61,7 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
     m_client = &client;
     if (m_application)
         return;
+    ChooseRenderingOnce();
     // No application id and not unique: no name is claimed on the session bus, and any number of
     // instances can run side by side.
     m_application = GObjectPtr<GtkApplication>::Adopt(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE));
@@ -125,7 +135,8 @@ std::unique_ptr<WindowPeer> GtkToolkit::CreateWindow(WindowPeerClient& client) {
 std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client,
                                                        WebViewPeerClient& webClient) {
     PrepareWebEngine();
-    return std::make_unique<GtkWebViewPeer>(client, webClient, m_networkSession.get());
+    auto view = MakeWebView(m_networkSession.get(), m_rendering->webAcceleration);
+    return std::make_unique<GtkWebViewPeer>(client, webClient, view.get());
 }
 
 std::unique_ptr<TextViewPeer> GtkToolkit::CreateTextView(ControlPeerClient& client) {

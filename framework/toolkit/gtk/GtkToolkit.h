@@ -5,6 +5,7 @@
 #include "toolkit/gtk/DeferredWindowDestroyer.h"
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/MenuActions.h"
+#include "toolkit/gtk/RenderingChoice.h"
 #include "toolkit/gtk/SignalHandlers.h"
 #include "toolkit/gtk/TerminationSignals.h"
 
@@ -19,6 +20,8 @@ namespace framework::toolkit::gtk {
 // The GTK 4 toolkit: one GtkApplication for the run, registered by Initialise so that windows can be made
 // from then on, and run by Run. Settings made before Initialise (dark mode, the web engine, the
 // application's menu bar) are kept and take effect there.
+//
+// PrepareWebEngine, or Initialise if it comes first, chooses how the run draws (RenderingChoice.h).
 //
 // Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
 // Run then reports ToolkitReady and returns at once.
@@ -60,6 +63,7 @@ private:
     void ReportAppearanceChanged();
     void InstallApplicationMenuBar();
     void ReportTerminationRequest();
+    void ChooseRenderingOnce();
 
     ToolkitClient* m_client{nullptr};
     GObjectPtr<GtkApplication> m_application;
@@ -67,6 +71,7 @@ private:
     std::unique_ptr<DeferredWindowDestroyer> m_windowDestroyer;
     std::unique_ptr<AppearanceWatcher> m_appearance;
     GObjectPtr<WebKitNetworkSession> m_networkSession;
+    std::optional<RenderingChoice> m_rendering;
     std::optional<MenuModel> m_applicationMenuBar;
     SignalHandlers m_handlers;
     bool m_darkMode{false};

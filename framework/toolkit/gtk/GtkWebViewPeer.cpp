@@ -6,10 +6,6 @@ namespace framework::toolkit::gtk {
 
 namespace {
 
-GtkWidget* NewWebView(WebKitNetworkSession* session) {
-    return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, nullptr));
-}
-
 struct EditingCommandName {
     EditingCommand command;
     char const* webKitName;
@@ -28,9 +24,8 @@ static_assert(std::size(kEditingCommands) == 6);
 
 } // namespace
 
-GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient,
-                               WebKitNetworkSession* session)
-    : NativeControlPeerOf(NewWebView(session), nullptr, client)
+GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView)
+    : NativeControlPeerOf(webView, nullptr, client)
     , m_webClient(webClient) {}
 
 // FIXME: still a C string, and a copy; the bytes with their length are yet to come.

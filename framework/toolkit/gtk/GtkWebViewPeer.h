@@ -7,11 +7,11 @@
 
 namespace framework::toolkit::gtk {
 
-// A WebKitWebView in the run's shared ephemeral network session. WebKit keeps its default security
-// settings and its sandbox: nothing is loosened for the page.
+// A WebKitWebView made by MakeWebView (WebViewFactory.h), of which the peer takes a reference. WebKit keeps
+// its default security settings and its sandbox: nothing is loosened for the page.
 class GtkWebViewPeer final : public NativeControlPeerOf<WebViewPeer> {
 public:
-    GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, WebKitNetworkSession* session);
+    GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView);
 
     void LoadHTML(PageBytes html, std::string_view basePath) override;
     bool RunEditingCommand(EditingCommand command) override;

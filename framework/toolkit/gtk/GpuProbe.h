@@ -1,0 +1,16 @@
+#pragma once
+
+#include "toolkit/gtk/RenderingChoice.h"
+
+namespace framework::toolkit::gtk {
+
+// Whether this machine has a GPU to draw with: a DRM render node (/dev/dri/renderD*) that this process can
+// open. Cheap on purpose: no GL context is made just to ask.
+GpuPresence ProbeGpu();
+
+// The rendering choice for this run, from the probe and the process's environment, and put into effect
+// for GTK: GSK_RENDERER is set here when the choice asks for the cairo renderer. Call it once, before GTK
+// draws anything and before the web engine starts its threads.
+RenderingChoice ApplyRenderingChoice();
+
+} // namespace framework::toolkit::gtk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// How the page and the window are drawn, chosen once at start-up from the machine. Pure, without GTK or
+// WebKit, so that it can be tested as a table; the probe for a GPU is separate (GpuProbe.h).
+namespace framework::toolkit::gtk {
+
+enum class GpuPresence { Absent, Present };
+
+// Reads one environment variable: nullptr when it is not set.
+using EnvironmentReader = std::function<char const*(std::string_view name)>;
+
+enum class GtkRenderer {
+    ToolkitDefault, // GSK_RENDERER is left as it is.
+    Cairo,          // GSK_RENDERER=cairo is set before GTK draws its first window.
+};
+
+enum class WebAcceleration {
+    ToolkitDefault, // The web view's hardware-acceleration policy is left at WebKit's default.
+    Never,          // The web view draws its content without hardware acceleration.
+};
+
+struct RenderingChoice {
+    GtkRenderer gtkRenderer{GtkRenderer::ToolkitDefault};
+    WebAcceleration webAcceleration{WebAcceleration::ToolkitDefault};
+
+    bool operator==(RenderingChoice const&) const = default;
+};
+
+// Without a GPU, software GL does the drawing, and there GTK's cairo renderer and WebKit without hardware
+// acceleration put the page on the screen sooner and in less memory; with a GPU the toolkit's defaults stay.
+// Software GL forced by the environment (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
+// driver) counts as no GPU. The user's own choice wins: a non-empty GSK_RENDERER keeps GTK's renderer, and
+// any of WebKit's own rendering variables (kWebKitRenderingVariables) keeps WebKit's.
+RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& environment);
+
+// The variables through which WebKitGTK 6.0 lets a user choose how it draws.
+inline constexpr std::string_view kWebKitRenderingVariables[] = {
+    "WEBKIT_DISABLE_COMPOSITING_MODE", "WEBKIT_FORCE_COMPOSITING_MODE", "WEBKIT_SKIA_ENABLE_CPU_RENDERING",
+    "WEBKIT_DISABLE_DMABUF_RENDERER",  "WEBKIT_FORCE_DMABUF_RENDERER",  "WEBKIT_DMABUF_RENDERER_FORCE_SHM",
+};
+
+} // namespace framework::toolkit::gtk
