@@ -20,17 +20,22 @@ bundle=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$program")")")")
 page="$bundle/Contents/Resources/dorvo-display ONE.html"
 page_colour=3C6E91
 
-# Writes a page of $1 MiB (0: a tiny one) whose body takes the page's colour from a style at its very end.
+# Writes a page of about $1 MiB (0: a tiny one) whose body takes the page's colour from a style at its very end.
 write_page() {
     local mebibytes=$1
     {
         printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>large page</title></head><body>\n'
         if ((mebibytes > 0)); then
-            local block='<p>Filler text that the page hides, one paragraph of many, with some words.</p>'$'\n'
-            while ((${#block} < 1024 * 1024)); do
-                block+=$block
+            # Paragraphs of about 1 KiB, so that the engine builds a realistic number of elements.
+            local words='Filler text that the page hides, one sentence of many. ' paragraph block
+            paragraph=$words
+            while ((${#paragraph} < 1000)); do
+                paragraph+=$words
             done
-            block=${block:0:1024*1024}
+            block=""
+            while ((${#block} < 1024 * 1024)); do
+                block+="<p>$paragraph</p>"$'\n'
+            done
             printf '<div style="display:none">\n'
             local count
             for ((count = 0; count < mebibytes; count++)); do
