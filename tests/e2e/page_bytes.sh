@@ -12,37 +12,41 @@ command -v iconv >/dev/null || e2e_fail "iconv is needed to write the UTF-16 pag
 right=2E8B57
 wrong=B22222
 
-# The markup every page shares around its text: the body starts red, and the script paints it green only
-# when the element "text" holds exactly é followed by "after".
-page_head='<!DOCTYPE html><html><head>%s<title>bytes</title>
-<style>html, body { margin: 0; height: 100%%; background: #'$wrong' }</style></head><body>'
-page_check='<script>
-document.body.style.background =
-    document.getElementById("text").textContent === "\u00e9after" ? "#'$right'" : "#'$wrong'";
-</script></body></html>'
+# The markup every page shares around its text, written as UTF-8: the body starts red, and the script
+# paints it green only when the element "text" holds exactly é followed by "after". $1 is the head's meta.
+page_start() {
+    printf '<!DOCTYPE html><html><head>%s<title>bytes</title>\n' "$1"
+    printf '<style>html, body { margin: 0; height: 100%%; background: #%s }</style></head><body>' "$wrong"
+}
+page_end() {
+    printf '<script>\ndocument.body.style.background =\n'
+    printf '    document.getElementById("text").textContent === "\\u00e9after" ? "#%s" : "#%s";\n' "$right" "$wrong"
+    printf '</script></body></html>\n'
+}
 
 # Each case writes its page, in its own bytes, to standard output.
 nul_page() {
     # The NUL byte sits inside the checked text, which a C string would end before "after" and the script.
-    printf "$page_head" '<meta charset="utf-8">'
+    page_start '<meta charset="utf-8">'
     printf '<p id="text">\xc3\xa9\0after</p>'
-    printf '%s' "$page_check"
+    page_end
 }
-utf16le_page() {
-    printf '\xff\xfe'
-    { printf "$page_head" ''; printf '<p id="text">\xc3\xa9after</p>%s' "$page_check"; } | iconv -f UTF-8 -t UTF-16LE
+# $1: the encoding, $2: its byte-order mark.
+utf16_page() {
+    printf '%b' "$2"
+    { page_start ''; printf '<p id="text">\xc3\xa9after</p>'; page_end; } | iconv -f UTF-8 -t "$1"
 }
-utf16be_page() {
-    printf '\xfe\xff'
-    { printf "$page_head" ''; printf '<p id="text">\xc3\xa9after</p>%s' "$page_check"; } | iconv -f UTF-8 -t UTF-16BE
-}
+utf16le_page() { utf16_page UTF-16LE '\xff\xfe'; }
+utf16be_page() { utf16_page UTF-16BE '\xfe\xff'; }
 latin1_page() {
-    printf "$page_head" '<meta charset="iso-8859-1">'
-    printf '<p id="text">\xe9after</p>%s' "$page_check"
+    page_start '<meta charset="iso-8859-1">'
+    printf '<p id="text">\xe9after</p>'
+    page_end
 }
 undeclared_utf8_page() {
-    printf "$page_head" ''
-    printf '<p id="text">\xc3\xa9after</p>%s' "$page_check"
+    page_start ''
+    printf '<p id="text">\xc3\xa9after</p>'
+    page_end
 }
 
 cases=(nul_page utf16le_page utf16be_page latin1_page undeclared_utf8_page)
