@@ -18,8 +18,8 @@ namespace framework {
 
 namespace {
 
-// How much of the buffer is opened up for one read.
-constexpr std::size_t kPieceSize = 256 * 1024;
+// How much a buffer grows by, at least, when the file turns out longer than its size said.
+constexpr std::size_t kGrowthStep = 64 * 1024;
 
 // What is left to read: the file's size past the current offset, or 0 when the size says nothing (a file
 // whose size the system does not report).
@@ -30,8 +30,9 @@ std::size_t BytesLeft(int descriptor, struct stat const& status) {
     return static_cast<std::size_t>(status.st_size - offset);
 }
 
-// Backs a large buffer with huge pages where the system offers them on request: the file is copied into
-// fresh memory, and taking that memory 4 KiB at a time costs more than the copy itself.
+// Backs a large buffer with huge pages where the system offers them on request, before it is first touched:
+// the read benchmark takes seconds to read a 200 MiB page into fresh 4 KiB pages, each a fault of its own,
+// and a tenth of that into huge pages; at the sizes of ordinary pages it makes no difference either way.
 void AdviseHugePages(char* data, std::size_t size) {
     constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
     if (size < 2 * kHugePage)
@@ -61,25 +62,26 @@ std::string TextInputStream::ReadAll() {
 
     std::string text;
     try {
-        // The whole buffer at once, with one byte beyond the size so that the read that meets the end of
-        // the file needs no more room.
+        // One buffer of the file's size, and one byte beyond it, so that the read that meets the end of the
+        // file needs no more room; it grows only for a file that grew.
         text.reserve(BytesLeft(m_file.Get(), status) + 1);
         AdviseHugePages(text.data(), text.capacity());
+        text.resize(text.capacity());
+        std::size_t filled = 0;
         for (;;) {
-            if (text.size() == text.capacity())
-                text.reserve(std::max(text.capacity() * 2, kPieceSize));
-            // The buffer is opened up one piece at a time, just before the piece is read, so that the zeroes
-            // the string writes are still in the cache when the system copies the file over them.
-            auto const start = text.size();
-            text.resize(start + std::min(kPieceSize, text.capacity() - start));
-            auto count = ::read(m_file.Get(), text.data() + start, text.size() - start);
-            int const readError = errno;
-            text.resize(start + (count > 0 ? static_cast<std::size_t>(count) : 0));
+            if (filled == text.size())
+                text.resize(text.size() + std::max(text.size(), kGrowthStep));
+            auto count = ::read(m_file.Get(), text.data() + filled, text.size() - filled);
             if (count == 0)
                 break;
-            if (count < 0 && readError != EINTR)
-                RaiseError(readError, "Reading the file failed");
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                RaiseError(errno, "Reading the file failed");
+            }
+            filled += static_cast<std::size_t>(count);
         }
+        text.resize(filled);
     } catch (std::bad_alloc const&) {
         RaiseError(ENOMEM, "The file does not fit in memory");
     } catch (std::length_error const&) {

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace toolkit_tests {
@@ -159,6 +161,26 @@ TEST_F(GtkToolkitTest, WebViewShowsThePage) {
         webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "/tmp/base.html");
     });
     EXPECT_TRUE(ShowsColour(200, 250, "3366CC"));
+}
+
+// The page is bytes with their length: the markup after a NUL byte still takes effect. The view is handed
+// the only hold on the bytes, so it must keep them for as long as the engine reads them, and let go after.
+TEST_F(GtkToolkitTest, WebViewShowsTheMarkupAfterANulByte) {
+    using namespace std::string_literals;
+    auto const page = "<html><body style='margin:0; background:#CC3333'>before\0after"
+                      "<script>document.body.style.background = '#3366CC'</script></body></html>"s;
+    ASSERT_NE(page.find('\0'), std::string::npos);
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
+    std::weak_ptr<std::string const> held;
+    auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
+        webView->SetFrame({0, 0, 400, 300});
+        peer.AddControl(*webView);
+        auto bytes = std::make_shared<std::string const>(page);
+        held = bytes;
+        webView->LoadHTML(std::move(bytes), "");
+    });
+    EXPECT_TRUE(ShowsColour(200, 250, "3366CC"));
+    EXPECT_TRUE(RunUntil([&] { return held.expired(); })) << "the view kept the bytes after the page showed";
 }
 
 TEST_F(GtkToolkitTest, ControlsShowOnlyWhereTheirFramesMeetTheContentArea) {

@@ -4,10 +4,11 @@ namespace framework::toolkit::gtk {
 
 GObjectPtr<GtkWidget> MakeWebView(WebKitNetworkSession* session, WebAcceleration acceleration) {
     auto* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, nullptr));
-    if (acceleration == WebAcceleration::Never) {
-        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    }
+    auto* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+    // A page that names no encoding, by byte-order mark or <meta charset>, is read as UTF-8, not Latin-1.
+    webkit_settings_set_default_charset(settings, "UTF-8");
+    if (acceleration == WebAcceleration::Never)
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     return GObjectPtr<GtkWidget>::Adopt(GTK_WIDGET(g_object_ref_sink(view)));
 }
 
