@@ -2,12 +2,12 @@
 
 #include "desktop/DesktopHTMLViewer.h"
 #include "desktop/DesktopWindow.h"
+#include "desktop/FailPoints.h"
 #include "desktop/RecordTables.h"
 #include "desktop/WindowList.h"
 #include "io/FolderItem.h"
 #include "io/TextInputStream.h"
 #include "runtime/Delegate.h"
-#include "runtime/FailPoints.h"
 #include "runtime/MainThread.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "desktop/DesktopWindow.h"
 
 #include "desktop/DesktopUIControl.h"
+#include "desktop/FailPoints.h"
 #include "desktop/RecordTables.h"
 #include "desktop/WindowList.h"
-#include "runtime/FailPoints.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 

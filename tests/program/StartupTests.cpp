@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 #include "app/App.h"
+#include "desktop/FailPoints.h"
 #include "desktop/FileTypeRegistry.h"
 #include "desktop/WindowList.h"
 #include "runtime/FailPoints.h"

@@ -1,6 +1,6 @@
 #include "DesktopTestSupport.h"
+#include "desktop/FailPoints.h"
 #include "io/TextInputStream.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DesktopTestSupport.h"
-#include "runtime/FailPoints.h"
+#include "desktop/FailPoints.h"
 
 #include <gtest/gtest.h>
 
