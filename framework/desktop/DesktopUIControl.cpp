@@ -207,16 +207,18 @@ void DesktopUIControl::PushStateToPeer() {
 
 void DesktopUIControl::PeerFocusReceived() {
     Ref<DesktopUIControl> self(this);
-    DispatchFromToolkit(EventContext("FocusReceived"), [&] {
-        if (auto window = Window())
-            window->_ControlReceivedFocus(*this);
-        _RaiseEvent(ControlEvent::FocusReceived);
-    });
+    DispatchFromToolkit([&] { return EventContext("FocusReceived"); },
+                        [&] {
+                            if (auto window = Window())
+                                window->_ControlReceivedFocus(*this);
+                            _RaiseEvent(ControlEvent::FocusReceived);
+                        });
 }
 
 void DesktopUIControl::PeerFocusLost() {
     Ref<DesktopUIControl> self(this);
-    DispatchFromToolkit(EventContext("FocusLost"), [&] { _RaiseEvent(ControlEvent::FocusLost); });
+    DispatchFromToolkit([&] { return EventContext("FocusLost"); },
+                        [&] { _RaiseEvent(ControlEvent::FocusLost); });
 }
 
 void DesktopUIControl::PushFrame() {

@@ -141,6 +141,8 @@ TEST_F(WindowControls, WhenThePageLoaderRaisesNothingIsLoaded) {
 
 TEST_F(WindowControls, AFailureHalfwayLeavesWhatWasMadeBeforeIt) {
     UsePage("<p>page</p>");
+    // Native sides are made by an initialised toolkit only.
+    framework::_RunFrameworkInitialization(nullptr);
     auto window = ClassCast<dorvo::Window1>(dorvo::Window1::Record().New());
     {
         // The second control made is the text area.
