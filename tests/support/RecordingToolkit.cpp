@@ -359,6 +359,8 @@ void RecordingToolkit::Initialise(ToolkitClient& client) {
 }
 
 void RecordingToolkit::Run() {
+    if (!m_client)
+        throw framework::RuntimeException("The recording toolkit was asked to run before it was initialised");
     Write("toolkit.Run()");
     m_running = true;
     m_quitRequested = false;
@@ -366,8 +368,7 @@ void RecordingToolkit::Run() {
         bool& running;
         ~Stop() { running = false; }
     } stop{m_running};
-    if (m_client)
-        m_client->ToolkitReady();
+    m_client->ToolkitReady();
     if (auto script = std::exchange(NextRunScript(), nullptr))
         script(*this);
     while (!m_quitRequested && !m_steps.empty()) {

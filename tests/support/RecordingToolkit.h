@@ -184,8 +184,9 @@ private:
     WindowPeerClient& m_client;
 };
 
-// The recording stand-in for the native toolkit: the whole contract of toolkit/, no display. Every call
-// made on it or its peers is written to one log, and a test raises the native events through the peers.
+// The recording stand-in for the native toolkit: the whole contract of toolkit/, its refusals before
+// Initialise included, with no display. Every call made on it or its peers is written to one log, and a test
+// raises the native events through the peers.
 class RecordingToolkit final : public Toolkit {
 public:
     RecordingToolkit();
@@ -198,7 +199,8 @@ public:
     void EnableDarkMode(bool enabled) override;
     void PrepareWebEngine() override;
     void Initialise(ToolkitClient& client) override;
-    // Reports ToolkitReady, then performs the queued steps in order until Quit() or no step is left.
+    // Reports ToolkitReady, then performs the queued steps in order until Quit() or no step is left. Like
+    // the factories, it raises RuntimeException before Initialise.
     void Run() override;
     void Quit() override;
     bool IsRunning() const override { return m_running; }

@@ -135,6 +135,7 @@ TEST(LifeCycle, ExceptionsInToolkitCallbacksGoThroughTheHelperToTheReport) {
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         StartRun();
+        _RunFrameworkInitialization(nullptr);
         _RuntimeSetExceptionHelper(CountingHelper);
         static void (*raise)();
         raise = c.raise;
