@@ -9,16 +9,20 @@ namespace framework {
 template <class Signature>
 class FunctionRef;
 
+// A callable that a FunctionRef of type `Self` can refer to: anything callable as it is, but not another
+// FunctionRef, which is copied instead.
+template <class Callable, class Self, class Result, class... Arguments>
+concept ReferableAs = !std::is_same_v<std::remove_cvref_t<Callable>, Self> &&
+                      std::is_invocable_r_v<Result, Callable&, Arguments...>;
+
 // A callable passed down a call without being copied: making one never allocates and never raises, so a
 // callee that guards every failure can take it without a failure slipping in at the call. It refers to the
 // callable, which must outlive it; a temporary at the call outlives the call.
 template <class Result, class... Arguments>
 class FunctionRef<Result(Arguments...)> {
 public:
-    template <class Callable>
-    requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
-             std::is_invocable_r_v<Result, Callable&, Arguments...>) FunctionRef(Callable&& callable)
-    noexcept
+    template <ReferableAs<FunctionRef, Result, Arguments...> Callable>
+    FunctionRef(Callable&& callable) noexcept
         : m_callable(const_cast<void*>(static_cast<void const*>(std::addressof(callable))))
         , m_call(&Call<std::remove_reference_t<Callable>>) {}
 

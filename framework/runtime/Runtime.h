@@ -117,16 +117,19 @@ protected:
     ~ToolkitEventTarget() = default;
 };
 
+// A callable that names a place for the report.
+template <class Describe>
+concept DescribesContext = std::is_invocable_r_v<std::string, Describe&>;
+
 // Names where a toolkit callback entered framework code, for the unhandled-exception report: a fixed text,
 // or a callable that builds the text. The gate builds it only when something was raised, inside its guard,
 // so that building it costs nothing on the usual path and a failure to build it is caught like any other.
 class DispatchContext {
 public:
     DispatchContext(char const* text) noexcept
-        : m_text(text) {}
-    template <class Describe>
-    requires std::is_invocable_r_v<std::string, Describe&> DispatchContext(Describe&& describe)
-    noexcept
+        : m_text(text ? text : "") {}
+    template <DescribesContext Describe>
+    DispatchContext(Describe&& describe) noexcept
         : m_describe(describe) {}
 
     std::string Text() const { return m_describe ? (*m_describe)() : std::string(m_text); }
