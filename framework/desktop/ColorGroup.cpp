@@ -1,6 +1,6 @@
 #include "desktop/ColorGroup.h"
 
-#include "runtime/FailPoints.h"
+#include "desktop/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 
 namespace framework {

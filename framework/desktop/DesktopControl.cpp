@@ -1,8 +1,8 @@
 #include "desktop/DesktopControl.h"
 
 #include "desktop/DesktopWindow.h"
+#include "desktop/FailPoints.h"
 #include "desktop/RecordTables.h"
-#include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 

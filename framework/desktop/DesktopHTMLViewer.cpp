@@ -1,7 +1,7 @@
 #include "desktop/DesktopHTMLViewer.h"
 
+#include "desktop/FailPoints.h"
 #include "io/FolderItem.h"
-#include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"

@@ -1,9 +1,9 @@
 #include "desktop/DesktopMenuItem.h"
 
 #include "desktop/DesktopMenuBar.h"
+#include "desktop/FailPoints.h"
 #include "desktop/RecordTables.h"
 #include "runtime/Cast.h"
-#include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 

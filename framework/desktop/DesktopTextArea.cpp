@@ -1,6 +1,6 @@
 #include "desktop/DesktopTextArea.h"
 
-#include "runtime/FailPoints.h"
+#include "desktop/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"

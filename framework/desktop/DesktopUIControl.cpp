@@ -185,16 +185,18 @@ void DesktopUIControl::PushStateToPeer() {
 
 void DesktopUIControl::PeerFocusReceived() {
     Ref<DesktopUIControl> self(this);
-    DispatchFromToolkit(EventContext(ControlEvent::FocusReceived), [&] {
-        if (auto window = Window())
-            window->_ControlReceivedFocus(*this);
-        _RaiseEvent(ControlEvent::FocusReceived);
-    });
+    DispatchFromToolkit([&] { return EventContext(ControlEvent::FocusReceived); },
+                        [&] {
+                            if (auto window = Window())
+                                window->_ControlReceivedFocus(*this);
+                            _RaiseEvent(ControlEvent::FocusReceived);
+                        });
 }
 
 void DesktopUIControl::PeerFocusLost() {
     Ref<DesktopUIControl> self(this);
-    DispatchFromToolkit(EventContext(ControlEvent::FocusLost), [&] { _RaiseEvent(ControlEvent::FocusLost); });
+    DispatchFromToolkit([&] { return EventContext(ControlEvent::FocusLost); },
+                        [&] { _RaiseEvent(ControlEvent::FocusLost); });
 }
 
 void DesktopUIControl::PushFrame() {

@@ -2,9 +2,9 @@
 
 #include "desktop/ClassEvents.h"
 #include "desktop/DesktopUIControl.h"
+#include "desktop/FailPoints.h"
 #include "desktop/RecordTables.h"
 #include "desktop/WindowList.h"
-#include "runtime/FailPoints.h"
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
@@ -265,7 +265,7 @@ std::string DesktopWindow::EventContext(std::string_view event) const {
 
 void DesktopWindow::RaiseFromToolkit(std::string_view event) {
     Ref<DesktopWindow> self(this);
-    DispatchFromToolkit(EventContext(event), [&] { _RaiseEvent(event); });
+    DispatchFromToolkit([&] { return EventContext(event); }, [&] { _RaiseEvent(event); });
 }
 
 void DesktopWindow::_ThemeChanged() {
@@ -281,18 +281,20 @@ void DesktopWindow::_DependencyList() {}
 
 void DesktopWindow::PeerResizing(toolkit::Size content) {
     Ref<DesktopWindow> self(this);
-    DispatchFromToolkit(EventContext("Resizing"), [&] {
-        ApplyContentSize(content);
-        _RaiseEvent("Resizing");
-    });
+    DispatchFromToolkit([&] { return EventContext("Resizing"); },
+                        [&] {
+                            ApplyContentSize(content);
+                            _RaiseEvent("Resizing");
+                        });
 }
 
 void DesktopWindow::PeerResized(toolkit::Size content) {
     Ref<DesktopWindow> self(this);
-    DispatchFromToolkit(EventContext("Resized"), [&] {
-        ApplyContentSize(content);
-        _RaiseEvent("Resized");
-    });
+    DispatchFromToolkit([&] { return EventContext("Resized"); },
+                        [&] {
+                            ApplyContentSize(content);
+                            _RaiseEvent("Resized");
+                        });
 }
 
 void DesktopWindow::PeerMoved(std::int64_t left, std::int64_t top) {
@@ -325,22 +327,23 @@ void DesktopWindow::PeerDeactivated() {
 bool DesktopWindow::PeerCloseRequested() {
     Ref<DesktopWindow> self(this);
     bool kept = false;
-    DispatchFromToolkit(EventContext("CancelClosing"),
+    DispatchFromToolkit([&] { return EventContext("CancelClosing"); },
                         [&] { kept = AnsweredTrue(_RaiseEvent("CancelClosing")); });
     if (kept || m_closed)
         return m_closed;
-    DispatchFromToolkit(EventContext("Closing"), [&] { Close(); });
+    DispatchFromToolkit([&] { return EventContext("Closing"); }, [&] { Close(); });
     return m_closed;
 }
 
 void DesktopWindow::PeerContextMenuRequested(std::int64_t x, std::int64_t y) {
     Ref<DesktopWindow> self(this);
-    DispatchFromToolkit(EventContext("ConstructContextualMenu"), [&] {
-        auto base = make<DesktopMenuItem>();
-        base->Constructor();
-        Value const args[] = {Ref<Object>(base), x, y};
-        _RaiseEvent("ConstructContextualMenu", args);
-    });
+    DispatchFromToolkit([&] { return EventContext("ConstructContextualMenu"); },
+                        [&] {
+                            auto base = make<DesktopMenuItem>();
+                            base->Constructor();
+                            Value const args[] = {Ref<Object>(base), x, y};
+                            _RaiseEvent("ConstructContextualMenu", args);
+                        });
 }
 
 void DesktopWindow::_MenuBarChanged(DesktopMenuBar const& bar) {

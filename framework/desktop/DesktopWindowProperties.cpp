@@ -1,7 +1,7 @@
 #include "desktop/DesktopWindow.h"
 
 #include "desktop/DesktopUIControl.h"
-#include "runtime/FailPoints.h"
+#include "desktop/FailPoints.h"
 #include "runtime/MainThread.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "desktop/FileType.h"
 
+#include "desktop/FailPoints.h"
 #include "desktop/FileTypeRegistry.h"
-#include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 
 namespace framework {

@@ -1,7 +1,7 @@
 #include "desktop/MassPropertySetter.h"
 
+#include "desktop/FailPoints.h"
 #include "runtime/ClassRecord.h"
-#include "runtime/FailPoints.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "io/FolderItem.h"
 
+#include "io/FailPoints.h"
 #include "io/FileDescriptor.h"
 #include "io/TextInputStream.h"
 #include "runtime/Exceptions.h"
-#include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/Runtime.h"
 

@@ -1,7 +1,7 @@
+#include "io/FailPoints.h"
 #include "io/FileDescriptor.h"
 #include "io/FolderItem.h"
 #include "runtime/Exceptions.h"
-#include "runtime/FailPoints.h"
 #include "runtime/Runtime.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "io/TextInputStream.h"
 
+#include "io/FailPoints.h"
 #include "runtime/Exceptions.h"
-#include "runtime/FailPoints.h"
 #include "runtime/LazyClassRecord.h"
 
 #include <algorithm>

@@ -2,50 +2,13 @@
 
 #include "runtime/FailPoint.h"
 
-// Every fail point of the framework, by the operation it sits in. A test arms one to make that operation
-// raise a chosen exception (or, where the operation can give nil, give nil).
+// The fail points of the run time's own operations. The layers above keep theirs beside their code
+// (desktop/FailPoints.h, io/FailPoints.h), in the same namespace, so that a test names every point alike.
 namespace framework::fail {
 
-// Run time
 inline FailPoint Initialiser{"Runtime.Initialiser"};
 inline FailPoint UnhandledExceptionReport{"Runtime.UnhandledExceptionReport"};
 inline FailPoint FrameworkInitialization{"Runtime.FrameworkInitialization"};
 inline FailPoint RegisterAppObject{"Runtime.RegisterAppObject"};
-
-// Application
-inline FailPoint SetVersionData{"DesktopApplication._x_SetVersionData"};
-inline FailPoint ApplicationSetMenuBar{"DesktopApplication.SetMenuBar"};
-inline FailPoint ColorPanelClose{"DesktopColorPicker.Close"};
-inline FailPoint InitPlugins{"DesktopApplication._InitPlugins"};
-
-// Windows and controls
-inline FailPoint WindowConstructor{"DesktopWindow.Constructor"};
-inline FailPoint WindowSetBackgroundColor{"DesktopWindow.SetBackgroundColor"};
-inline FailPoint WindowSetMenuBar{"DesktopWindow.SetMenuBar"};
-inline FailPoint WindowSetFullScreen{"DesktopWindow.SetFullScreen"};
-inline FailPoint WindowClose{"DesktopWindow.Close"};
-inline FailPoint ControlConstructor{"DesktopControl.Constructor"};
-inline FailPoint AddControl{"DesktopWindow._AddControl"};
-inline FailPoint ControlByName{"DesktopWindow._ControlByName"}; // can give nil
-inline FailPoint LoadPage{"DesktopHTMLViewer.LoadPage"};
-inline FailPoint TextAreaSetColor{"DesktopTextArea.SetColor"};
-inline FailPoint ColorGroupConstructor{"ColorGroup.Constructor"};
-inline FailPoint ApplySettingsList{"ApplySettingsList"};
-
-// Menus
-inline FailPoint MenuItemConstructor{"DesktopMenuItem.Constructor"};
-inline FailPoint MenuItemAddMenu{"DesktopMenuItem.AddMenu"};
-inline FailPoint MenuItemChild{"DesktopMenuItem.Child"}; // can give nil
-inline FailPoint MenuItemLookup{"DesktopMenuItem._Lookup"};
-
-// Document types
-inline FailPoint RegisterFileType{"FileType._Register"};
-
-// Files
-inline FailPoint FolderItemChild{"FolderItem.Child"}; // can give nil
-inline FailPoint OpenAsTextFile{"FolderItem.OpenAsTextFile"};
-inline FailPoint ReadAll{"TextInputStream.ReadAll"};
-inline FailPoint StreamClose{"TextInputStream.Close"};
-inline FailPoint TemporaryFolderItem{"GetTemporaryFolderItem"};
 
 } // namespace framework::fail

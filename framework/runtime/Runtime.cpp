@@ -77,7 +77,19 @@ void EndRunAfterFailure() {
 }
 
 void RunThunk(void* action) {
-    (*static_cast<std::function<void()> const*>(action))();
+    (*static_cast<FunctionRef<void()> const*>(action))();
+}
+
+// The context's text. When building it raises, the report still goes out, naming the exception that left
+// the action and saying that the place could not be named.
+std::string ContextText(DispatchContext const& context) {
+    try {
+        return context.Text();
+    } catch (...) {
+        auto [name, message] = Describe(std::current_exception());
+        return "a toolkit callback that could not be named (" + name +
+               (message.empty() ? "" : ": " + message) + ")";
+    }
 }
 
 void RuntimeToolkitClient::ToolkitReady() {
@@ -91,7 +103,7 @@ void RuntimeToolkitClient::ToolkitReady() {
 void RuntimeToolkitClient::MenuCommand(std::string_view command) {
     auto* target = dynamic_cast<ToolkitEventTarget*>(State().application.get());
     if (target)
-        DispatchFromToolkit("the menu command " + std::string(command),
+        DispatchFromToolkit([&] { return "the menu command " + std::string(command); },
                             [&] { target->_HandleMenuCommand(command); });
 }
 
@@ -294,7 +306,7 @@ bool _RuntimeIsEventHandled(Object const* object, char const* className, char co
     return object && event && object->GetClass().HandlerFor(event) != nullptr;
 }
 
-void DispatchFromToolkit(std::string_view context, std::function<void()> const& action) {
+void DispatchFromToolkit(DispatchContext context, FunctionRef<void()> action) noexcept {
     std::exception_ptr raised;
     try {
         auto helper = State().exceptionHelper;
@@ -320,7 +332,7 @@ void DispatchFromToolkit(std::string_view context, std::function<void()> const& 
     if (!raised)
         return;
     try {
-        _UnhandledException(raised, context);
+        _UnhandledException(raised, ContextText(context));
     } catch (...) {
         auto [name, message] = Describe(std::current_exception());
         WriteLine(State().programName + ": the unhandled-exception report failed: " + name + ": " + message);

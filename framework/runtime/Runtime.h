@@ -1,15 +1,18 @@
 #pragma once
 
 #include "runtime/Exceptions.h"
+#include "runtime/FunctionRef.h"
 #include "runtime/Invoke.h"
 #include "toolkit/Toolkit.h"
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The run-time life cycle of a program on the framework, in the order a process goes through it:
 //   _RuntimeInit → _RuntimeRunInitialisers → _RuntimeCallMain(main routine) → _RuntimeFinalise → _RuntimeExit
@@ -116,9 +119,31 @@ protected:
     ~ToolkitEventTarget() = default;
 };
 
+// A callable that names a place for the report.
+template <class Describe>
+concept DescribesContext = std::is_invocable_r_v<std::string, Describe&>;
+
+// Names where a toolkit callback entered framework code, for the unhandled-exception report: a fixed text,
+// or a callable that builds the text. The gate builds it only when something was raised, inside its guard,
+// so that building it costs nothing on the usual path and a failure to build it is caught like any other.
+class DispatchContext {
+public:
+    DispatchContext(char const* text) noexcept
+        : m_text(text ? text : "") {}
+    template <DescribesContext Describe>
+    DispatchContext(Describe&& describe) noexcept
+        : m_describe(describe) {}
+
+    std::string Text() const { return m_describe ? (*m_describe)() : std::string(m_text); }
+
+private:
+    char const* m_text{""};
+    std::optional<FunctionRef<std::string()>> m_describe;
+};
+
 // Enters framework and program code from a toolkit callback: runs `action` through the exception helper
-// and hands whatever it raises to the unhandled-exception report with `context`. Nothing escapes it, so
-// no exception unwinds through the toolkit's C frames.
-void DispatchFromToolkit(std::string_view context, std::function<void()> const& action);
+// and hands whatever it raises to the unhandled-exception report with the text of `context`. Nothing
+// escapes it, so no exception unwinds through the toolkit's C frames.
+void DispatchFromToolkit(DispatchContext context, FunctionRef<void()> action) noexcept;
 
 } // namespace framework

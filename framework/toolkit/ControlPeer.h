@@ -6,7 +6,7 @@
 
 namespace framework::toolkit {
 
-// What a native control reports to the framework.
+// What a native control reports to the framework, on the main thread. None may raise (see ToolkitClient).
 class ControlPeerClient {
 public:
     virtual void PeerFocusReceived() = 0;
@@ -20,7 +20,7 @@ protected:
 enum class EditingCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
 
 // The native side of a control. Frames are in the window's content coordinates and may lie partly or
-// wholly outside the content area.
+// wholly outside the content area. None of its operations can fail.
 class ControlPeer {
 public:
     virtual ~ControlPeer() = default;

@@ -18,6 +18,7 @@ enum class WebProcessEnd {
 };
 
 // What a native web view reports to the framework beyond what every control reports, on the main thread.
+// None may raise (see ToolkitClient).
 class WebViewPeerClient {
 public:
     // The page's web process ended: the view shows nothing live until a page is loaded again.

@@ -11,7 +11,9 @@
 namespace framework::toolkit {
 
 // What a native window reports to the framework. The toolkit calls these on the main thread, from its
-// event loop; the framework enters program code from them through the exception helper.
+// event loop; the framework enters program code from them through the exception helper. None may raise
+// (see ToolkitClient). A report may destroy the peer: the toolkit calls it last, or checks that the peer
+// lives before it reports again.
 class WindowPeerClient {
 public:
     // The content area is being resized (while the user drags, and once more when it settles).
@@ -33,7 +35,8 @@ protected:
 };
 
 // The native side of a window. The framework keeps the window's state and tells the peer on creation and
-// on each change; the peer never decides anything by itself.
+// on each change; the peer never decides anything by itself. Only AddControl can fail; a setting the
+// native window cannot carry is kept and has no effect.
 class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
@@ -50,7 +53,8 @@ public:
     virtual void SetMenuBar(MenuModel const* menuBar) = 0;
     virtual void CenterOnScreen() = 0;
 
-    // Places the control's native view in the window's content area.
+    // Places the control's native view in the window's content area, taking it out of any window it was in.
+    // Raises InvalidArgumentException for a control peer of another toolkit.
     virtual void AddControl(ControlPeer& control) = 0;
 
     virtual void Show() = 0;

@@ -2,8 +2,9 @@
 #include "ScratchFolder.h"
 #include "app/App.h"
 #include "desktop/ColorGroup.h"
+#include "desktop/FailPoints.h"
+#include "io/FailPoints.h"
 #include "runtime/Cast.h"
-#include "runtime/FailPoints.h"
 #include "window/Window1.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,8 @@ TEST_F(WindowControls, CreatingTheControlsStopsAtItsFirstFailure) {
         {"applying the text area's list", fail::ApplySettingsList, 1, 2, true, true, true, true, false},
     };
     UsePage("<p>page</p>");
+    // Native sides are made by an initialised toolkit only.
+    framework::_RunFrameworkInitialization(nullptr);
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         auto window = ClassCast<dorvo::Window1>(dorvo::Window1::Record().New());

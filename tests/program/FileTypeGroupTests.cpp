@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 #include "app/App.h"
+#include "desktop/FailPoints.h"
 #include "desktop/FileTypeRegistry.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 #include "desktop/DesktopMenuItem.h"
+#include "desktop/FailPoints.h"
 #include "runtime/Cast.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "RunFixture.h"
 #include "ScratchFolder.h"
 #include "app/App.h"
+#include "io/FailPoints.h"
 #include "page/dorvodisplayONE.h"
-#include "runtime/FailPoints.h"
 #include "runtime/Runtime.h"
 
 #include <gtest/gtest.h>

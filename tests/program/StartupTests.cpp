@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "ScratchFolder.h"
 #include "app/App.h"
+#include "desktop/FailPoints.h"
 #include "desktop/FileTypeRegistry.h"
 #include "desktop/WindowList.h"
 #include "runtime/FailPoints.h"

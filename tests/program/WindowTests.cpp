@@ -1,9 +1,9 @@
 #include "ProgramFixture.h"
 #include "app/App.h"
 #include "desktop/ColorGroup.h"
+#include "desktop/FailPoints.h"
 #include "desktop/WindowList.h"
 #include "runtime/Cast.h"
-#include "runtime/FailPoints.h"
 #include "window/Window1.h"
 
 #include <gtest/gtest.h>

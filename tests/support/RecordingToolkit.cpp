@@ -42,6 +42,13 @@ std::string Describe(Size size) {
     return Number(size.width) + "x" + Number(size.height);
 }
 
+// As the GTK toolkit does, a peer asked for before Initialise is refused with the framework's exception.
+void RequireInitialised(ToolkitClient const* client, std::string_view what) {
+    if (!client)
+        throw framework::RuntimeException("The recording toolkit was asked for " + std::string(what) +
+                                          " before it was initialised");
+}
+
 } // namespace
 
 std::string Describe(EditingCommand command) {
@@ -81,49 +88,49 @@ void RecordingControl::RaiseFocusLost() {
     m_client.PeerFocusLost();
 }
 
+void RecordingControl::RecordFrame(Rect value) {
+    frame = value;
+    Record("SetFrame", Describe(value));
+}
+
+void RecordingControl::RecordVisible(bool value) {
+    visible = value;
+    Record("SetVisible", Flag(value));
+}
+
+void RecordingControl::RecordEnabled(bool value) {
+    enabled = value;
+    Record("SetEnabled", Flag(value));
+}
+
+void RecordingControl::RecordTooltip(std::string_view value) {
+    tooltip = value;
+    Record("SetTooltip", value);
+}
+
+void RecordingControl::RecordFocusable(bool value) {
+    focusable = value;
+    Record("SetFocusable", Flag(value));
+}
+
+void RecordingControl::RecordGrabFocus() {
+    Record("GrabFocus");
+    if (!focused)
+        RaiseFocusReceived();
+}
+
+bool RecordingControl::RecordEditingCommand(EditingCommand command) {
+    editingCommands.push_back(command);
+    Record("RunEditingCommand", Describe(command));
+    return true;
+}
+
 // Web view ------------------------------------------------------------------------------------------------
 
 void RecordingWebView::LoadHTML(PageBytes html, std::string_view basePath) {
     auto const size = html ? html->size() : 0;
     loads.push_back({std::move(html), std::string(basePath)});
     Record("LoadHTML", std::to_string(size) + " bytes, " + std::string(basePath));
-}
-
-void RecordingWebView::SetFrame(Rect value) {
-    frame = value;
-    Record("SetFrame", Describe(value));
-}
-
-void RecordingWebView::SetVisible(bool value) {
-    visible = value;
-    Record("SetVisible", Flag(value));
-}
-
-void RecordingWebView::SetEnabled(bool value) {
-    enabled = value;
-    Record("SetEnabled", Flag(value));
-}
-
-void RecordingWebView::SetTooltip(std::string_view value) {
-    tooltip = value;
-    Record("SetTooltip", value);
-}
-
-void RecordingWebView::SetFocusable(bool value) {
-    focusable = value;
-    Record("SetFocusable", Flag(value));
-}
-
-void RecordingWebView::GrabFocus() {
-    Record("GrabFocus");
-    if (!focused)
-        RaiseFocusReceived();
-}
-
-bool RecordingWebView::RunEditingCommand(EditingCommand command) {
-    editingCommands.push_back(command);
-    Record("RunEditingCommand", Describe(command));
-    return true;
 }
 
 // Text view -----------------------------------------------------------------------------------------------
@@ -187,43 +194,6 @@ void RecordingTextView::SetLineSpacing(double value) {
 void RecordingTextView::SetSpellChecking(bool value) {
     spellChecking = value;
     Record("SetSpellChecking", Flag(value));
-}
-
-void RecordingTextView::SetFrame(Rect value) {
-    frame = value;
-    Record("SetFrame", Describe(value));
-}
-
-void RecordingTextView::SetVisible(bool value) {
-    visible = value;
-    Record("SetVisible", Flag(value));
-}
-
-void RecordingTextView::SetEnabled(bool value) {
-    enabled = value;
-    Record("SetEnabled", Flag(value));
-}
-
-void RecordingTextView::SetTooltip(std::string_view value) {
-    tooltip = value;
-    Record("SetTooltip", value);
-}
-
-void RecordingTextView::SetFocusable(bool value) {
-    focusable = value;
-    Record("SetFocusable", Flag(value));
-}
-
-void RecordingTextView::GrabFocus() {
-    Record("GrabFocus");
-    if (!focused)
-        RaiseFocusReceived();
-}
-
-bool RecordingTextView::RunEditingCommand(EditingCommand command) {
-    editingCommands.push_back(command);
-    Record("RunEditingCommand", Describe(command));
-    return true;
 }
 
 // Window --------------------------------------------------------------------------------------------------
@@ -389,6 +359,8 @@ void RecordingToolkit::Initialise(ToolkitClient& client) {
 }
 
 void RecordingToolkit::Run() {
+    if (!m_client)
+        throw framework::RuntimeException("The recording toolkit was asked to run before it was initialised");
     Write("toolkit.Run()");
     m_running = true;
     m_quitRequested = false;
@@ -396,8 +368,7 @@ void RecordingToolkit::Run() {
         bool& running;
         ~Stop() { running = false; }
     } stop{m_running};
-    if (m_client)
-        m_client->ToolkitReady();
+    m_client->ToolkitReady();
     if (auto script = std::exchange(NextRunScript(), nullptr))
         script(*this);
     while (!m_quitRequested && !m_steps.empty()) {
@@ -436,6 +407,7 @@ void RecordingToolkit::CloseColorPanel() {
 }
 
 std::unique_ptr<WindowPeer> RecordingToolkit::CreateWindow(WindowPeerClient& client) {
+    RequireInitialised(m_client, "a window");
     auto window =
         std::make_unique<RecordingWindow>(*this, "window" + std::to_string(++m_windowCount), client);
     m_windows.push_back(window.get());
@@ -449,6 +421,7 @@ std::unique_ptr<Timer> RecordingToolkit::StartTimer(std::chrono::milliseconds, s
 }
 
 std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& client, WebViewPeerClient&) {
+    RequireInitialised(m_client, "a web view");
     auto view =
         std::make_unique<RecordingWebView>(*this, "webview" + std::to_string(++m_webViewCount), client);
     m_webViews.push_back(view.get());
@@ -457,6 +430,7 @@ std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& 
 }
 
 std::unique_ptr<TextViewPeer> RecordingToolkit::CreateTextView(ControlPeerClient& client) {
+    RequireInitialised(m_client, "a text view");
     auto view =
         std::make_unique<RecordingTextView>(*this, "textview" + std::to_string(++m_textViewCount), client);
     m_textViews.push_back(view.get());

@@ -32,6 +32,8 @@ private:
     std::string m_name;
 };
 
+// What every recording control shares: the state and the log entries of the operations of ControlPeer,
+// and the focus events a test raises.
 class RecordingControl : public RecordingPeer {
 public:
     RecordingControl(RecordingToolkit& toolkit, std::string name, ControlPeerClient& client)
@@ -52,22 +54,39 @@ public:
     std::vector<EditingCommand> editingCommands;
 
 protected:
+    void RecordFrame(Rect frame);
+    void RecordVisible(bool visible);
+    void RecordEnabled(bool enabled);
+    void RecordTooltip(std::string_view tooltip);
+    void RecordFocusable(bool focusable);
+    void RecordGrabFocus();
+    bool RecordEditingCommand(EditingCommand command);
+
     ControlPeerClient& m_client;
 };
 
-class RecordingWebView final : public WebViewPeer, public RecordingControl {
+// A recording peer for the peer interface `Interface`: the operations every control shares go to
+// RecordingControl, as the GTK toolkit's go to its one native control.
+template <class Interface>
+class RecordingControlOf : public Interface, public RecordingControl {
 public:
     using RecordingControl::RecordingControl;
 
-    void LoadHTML(PageBytes html, std::string_view basePath) override;
-    void SetFrame(Rect frame) override;
-    void SetVisible(bool visible) override;
-    void SetEnabled(bool enabled) override;
-    void SetTooltip(std::string_view tooltip) override;
-    void SetFocusable(bool focusable) override;
-    void GrabFocus() override;
+    void SetFrame(Rect value) override { RecordFrame(value); }
+    void SetVisible(bool value) override { RecordVisible(value); }
+    void SetEnabled(bool value) override { RecordEnabled(value); }
+    void SetTooltip(std::string_view value) override { RecordTooltip(value); }
+    void SetFocusable(bool value) override { RecordFocusable(value); }
+    void GrabFocus() override { RecordGrabFocus(); }
     bool HasFocus() const override { return focused; }
-    bool RunEditingCommand(EditingCommand command) override;
+    bool RunEditingCommand(EditingCommand command) override { return RecordEditingCommand(command); }
+};
+
+class RecordingWebView final : public RecordingControlOf<WebViewPeer> {
+public:
+    using RecordingControlOf::RecordingControlOf;
+
+    void LoadHTML(PageBytes html, std::string_view basePath) override;
 
     struct Load {
         PageBytes html;
@@ -76,9 +95,9 @@ public:
     std::vector<Load> loads;
 };
 
-class RecordingTextView final : public TextViewPeer, public RecordingControl {
+class RecordingTextView final : public RecordingControlOf<TextViewPeer> {
 public:
-    using RecordingControl::RecordingControl;
+    using RecordingControlOf::RecordingControlOf;
 
     void SetText(std::string_view text) override;
     void SetTextColor(Rgba color) override;
@@ -91,14 +110,6 @@ public:
     void SetBorder(bool border) override;
     void SetLineSpacing(double lineSpacing) override;
     void SetSpellChecking(bool spellChecking) override;
-    void SetFrame(Rect frame) override;
-    void SetVisible(bool visible) override;
-    void SetEnabled(bool enabled) override;
-    void SetTooltip(std::string_view tooltip) override;
-    void SetFocusable(bool focusable) override;
-    void GrabFocus() override;
-    bool HasFocus() const override { return focused; }
-    bool RunEditingCommand(EditingCommand command) override;
 
     std::string text;
     std::optional<Rgba> textColor;
@@ -173,8 +184,9 @@ private:
     WindowPeerClient& m_client;
 };
 
-// The recording stand-in for the native toolkit: the whole contract of toolkit/, no display. Every call
-// made on it or its peers is written to one log, and a test raises the native events through the peers.
+// The recording stand-in for the native toolkit: the whole contract of toolkit/, its refusals before
+// Initialise included, with no display. Every call made on it or its peers is written to one log, and a test
+// raises the native events through the peers.
 class RecordingToolkit final : public Toolkit {
 public:
     RecordingToolkit();
@@ -187,7 +199,8 @@ public:
     void EnableDarkMode(bool enabled) override;
     void PrepareWebEngine() override;
     void Initialise(ToolkitClient& client) override;
-    // Reports ToolkitReady, then performs the queued steps in order until Quit() or no step is left.
+    // Reports ToolkitReady, then performs the queued steps in order until Quit() or no step is left. Like
+    // the factories, it raises RuntimeException before Initialise.
     void Run() override;
     void Quit() override;
     bool IsRunning() const override { return m_running; }

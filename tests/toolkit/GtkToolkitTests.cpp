@@ -1,6 +1,8 @@
 #include "RecordingClients.h"
 #include "XDisplay.h"
 
+#include "runtime/ClassRecord.h"
+#include "runtime/Exceptions.h"
 #include "toolkit/Toolkit.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,59 @@ protected:
     RecordingControlClient m_control;
     RecordingWebViewClient m_web;
 };
+
+// Before Initialise GTK can make nothing: each factory, and the event loop, raise the framework's exception
+// instead of giving a null peer or running nothing.
+TEST(GtkToolkitBeforeInitialise, FactoriesAndRunRaise) {
+    auto toolkit = MakeToolkit();
+    RecordingWindowClient window;
+    RecordingControlClient control;
+    RecordingWebViewClient web;
+    struct Case {
+        char const* refusal;
+        std::function<void()> ask;
+    };
+    Case const cases[] = {
+        {"asked for a window before it was initialised", [&] { toolkit->CreateWindow(window); }},
+        {"asked for a web view before it was initialised", [&] { toolkit->CreateWebView(control, web); }},
+        {"asked for a text view before it was initialised", [&] { toolkit->CreateTextView(control); }},
+        {"asked to run before it was initialised", [&] { toolkit->Run(); }},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        try {
+            c.ask();
+            ADD_FAILURE() << "nothing was raised";
+        } catch (framework::RuntimeException const& raised) {
+            EXPECT_EQ(raised.GetClass().Name(), "RuntimeException");
+            EXPECT_NE(raised.Message().find(c.refusal), std::string::npos) << raised.Message();
+        }
+    }
+}
+
+// A control peer of no toolkit, for what a window must refuse.
+class ForeignControl final : public ControlPeer {
+public:
+    void SetFrame(Rect) override {}
+    void SetVisible(bool) override {}
+    void SetEnabled(bool) override {}
+    void SetTooltip(std::string_view) override {}
+    void SetFocusable(bool) override {}
+    void GrabFocus() override {}
+    bool HasFocus() const override { return false; }
+    bool RunEditingCommand(EditingCommand) override { return false; }
+};
+
+TEST_F(GtkToolkitTest, FactoriesGivePeersAndAWindowRefusesAForeignControl) {
+    auto window = m_toolkit->CreateWindow(m_window);
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
+    auto textView = m_toolkit->CreateTextView(m_control);
+    ASSERT_TRUE(window && webView && textView);
+    window->AddControl(*webView);
+    window->AddControl(*textView);
+    ForeignControl foreign;
+    EXPECT_THROW(window->AddControl(foreign), framework::InvalidArgumentException);
+}
 
 TEST_F(GtkToolkitTest, RunReportsReadyOnceAndQuitEndsIt) {
     bool runningWhenReady = false;

@@ -26,14 +26,12 @@ AppearanceWatcher::AppearanceWatcher(std::function<void()> onChanged)
 AppearanceWatcher::~AppearanceWatcher() {
     if (m_subscription)
         g_dbus_connection_signal_unsubscribe(m_bus.get(), m_subscription);
-    if (m_themeHandler)
-        g_signal_handler_disconnect(gtk_settings_get_default(), m_themeHandler);
+    m_handlers.DisconnectAll();
 }
 
 void AppearanceWatcher::Start() {
     if (auto* settings = gtk_settings_get_default())
-        m_themeHandler =
-            g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(on_theme_changed), this);
+        m_handlers.Connect(settings, "notify::gtk-theme-name", on_theme_changed, this);
 
     m_bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (!m_bus)
@@ -73,7 +71,7 @@ void AppearanceWatcher::Apply(GVariant* value) {
 }
 
 void AppearanceWatcher::on_setting_changed(GDBusConnection*, char const*, char const*, char const*,
-                                           char const*, GVariant* parameters, gpointer self) {
+                                           char const*, GVariant* parameters, gpointer self) noexcept {
     char const* nameSpace = nullptr;
     char const* key = nullptr;
     GVariant* value = nullptr;
@@ -88,7 +86,7 @@ void AppearanceWatcher::on_setting_changed(GDBusConnection*, char const*, char c
     g_variant_unref(value);
 }
 
-void AppearanceWatcher::on_theme_changed(GObject*, GParamSpec*, gpointer self) {
+void AppearanceWatcher::on_theme_changed(GObject*, GParamSpec*, gpointer self) noexcept {
     static_cast<AppearanceWatcher*>(self)->m_onChanged();
 }
 

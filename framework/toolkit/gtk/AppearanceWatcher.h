@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/SignalHandlers.h"
 
 #include <gio/gio.h>
 
@@ -23,14 +24,14 @@ public:
 
 private:
     static void on_setting_changed(GDBusConnection*, char const*, char const*, char const*, char const*,
-                                   GVariant* parameters, gpointer self);
-    static void on_theme_changed(GObject*, GParamSpec*, gpointer self);
+                                   GVariant* parameters, gpointer self) noexcept;
+    static void on_theme_changed(GObject*, GParamSpec*, gpointer self) noexcept;
     void Apply(GVariant* value);
 
     std::function<void()> m_onChanged;
     GObjectPtr<GDBusConnection> m_bus;
     guint m_subscription{0};
-    gulong m_themeHandler{0};
+    SignalHandlers m_handlers;
 };
 
 } // namespace framework::toolkit::gtk

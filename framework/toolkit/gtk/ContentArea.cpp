@@ -40,7 +40,7 @@ int Clamped(std::int64_t value) {
 }
 
 void dorvo_content_area_measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum,
-                                int* natural, int* minimumBaseline, int* naturalBaseline) {
+                                int* natural, int* minimumBaseline, int* naturalBaseline) noexcept {
     auto* area = AsArea(widget);
     *minimum = 0;
     *natural = orientation == GTK_ORIENTATION_HORIZONTAL ? area->naturalWidth : area->naturalHeight;
@@ -48,7 +48,7 @@ void dorvo_content_area_measure(GtkWidget* widget, GtkOrientation orientation, i
     *naturalBaseline = -1;
 }
 
-void dorvo_content_area_size_allocate(GtkWidget* widget, int width, int height, int) {
+void dorvo_content_area_size_allocate(GtkWidget* widget, int width, int height, int) noexcept {
     auto* area = AsArea(widget);
     bool changed = !area->allocated || width != area->allocatedWidth || height != area->allocatedHeight;
     area->allocated = TRUE;
@@ -78,7 +78,7 @@ void dorvo_content_area_size_allocate(GtkWidget* widget, int width, int height, 
         area->resized(width, height, area->resizedData);
 }
 
-void dorvo_content_area_dispose(GObject* object) {
+void dorvo_content_area_dispose(GObject* object) noexcept {
     auto* widget = GTK_WIDGET(object);
     while (auto* child = gtk_widget_get_first_child(widget))
         gtk_widget_unparent(child);

@@ -10,7 +10,7 @@
 namespace framework::toolkit::gtk {
 
 // Told, during the area's allocation, that its size changed. It must not change widgets from there.
-using ContentAreaResized = void (*)(int width, int height, gpointer data);
+using ContentAreaResized = void (*)(int width, int height, gpointer data) noexcept;
 
 GtkWidget* ContentAreaNew();
 // The size the area asks for when nothing constrains it (the window's content size).

@@ -14,7 +14,7 @@ void DeferredWindowDestroyer::DestroyLater(GObjectPtr<GtkWindow> window) {
         m_idle = g_idle_add(on_idle, this);
 }
 
-gboolean DeferredWindowDestroyer::on_idle(gpointer self) {
+gboolean DeferredWindowDestroyer::on_idle(gpointer self) noexcept {
     auto* destroyer = static_cast<DeferredWindowDestroyer*>(self);
     destroyer->m_idle = 0;
     destroyer->DestroyAll();

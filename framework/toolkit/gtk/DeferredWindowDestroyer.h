@@ -21,7 +21,7 @@ public:
     void DestroyLater(GObjectPtr<GtkWindow> window);
 
 private:
-    static gboolean on_idle(gpointer self);
+    static gboolean on_idle(gpointer self) noexcept;
     void DestroyAll();
 
     std::vector<GObjectPtr<GtkWindow>> m_windows;

@@ -23,7 +23,7 @@ bool InMenu(GtkWidget* widget) {
     return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr;
 }
 
-gboolean on_restore_focus(gpointer data) {
+gboolean on_restore_focus(gpointer data) noexcept {
     auto* window = GTK_WINDOW(data);
     auto* focus = gtk_root_get_focus(GTK_ROOT(window));
     auto* remembered = static_cast<RememberedFocus*>(g_object_get_data(G_OBJECT(window), kRememberedFocus));

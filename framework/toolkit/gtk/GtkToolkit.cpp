@@ -10,6 +10,10 @@
 
 #include <utility>
 
+#include "runtime/Exceptions.h"
+
+#include <string>
+
 namespace framework::toolkit {
 
 std::unique_ptr<Toolkit> MakeToolkit() {
@@ -19,6 +23,17 @@ std::unique_ptr<Toolkit> MakeToolkit() {
 } // namespace framework::toolkit
 
 namespace framework::toolkit::gtk {
+
+namespace {
+
+// GTK can make no widget before it is initialised: asking for one is a fault of the caller, reported to it
+// rather than left to GTK's warnings and a null peer.
+[[noreturn]] void RaiseNotInitialised(char const* what) {
+    throw RuntimeException(std::string("The GTK toolkit was asked for ") + what +
+                           " before it was initialised");
+}
+
+} // namespace
 
 GtkToolkit::GtkToolkit() = default;
 
@@ -65,14 +80,16 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
     // No application id and not unique: no name is claimed on the session bus, and any number of
     // instances can run side by side.
     m_application = GObjectPtr<GtkApplication>::Adopt(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE));
-    m_handlers.Connect(m_application.get(), "activate", G_CALLBACK(on_activate), this);
+    m_handlers.Connect(m_application.get(), "activate", on_activate, this);
     // Registering runs the application's start-up (GTK's initialisation) now, so that windows can be made
     // before the event loop runs.
     GError* error = nullptr;
     if (!g_application_register(G_APPLICATION(m_application.get()), nullptr, &error)) {
-        g_warning("The GTK application could not be registered: %s",
-                  error ? error->message : "no reason given");
+        std::string reason = error ? error->message : "no reason given";
         g_clear_error(&error);
+        m_handlers.DisconnectAll();
+        m_application.Reset();
+        throw RuntimeException("The GTK application could not be registered: " + reason);
     }
     m_windowDestroyer = std::make_unique<DeferredWindowDestroyer>();
     m_menuActions = std::make_unique<MenuActions>(
@@ -85,10 +102,8 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
 }
 
 void GtkToolkit::Run() {
-    if (!m_application) {
-        g_critical("The GTK toolkit was asked to run before it was initialised.");
-        return;
-    }
+    if (!m_application)
+        throw RuntimeException("The GTK toolkit was asked to run before it was initialised");
     auto* application = G_APPLICATION(m_application.get());
     m_running = true;
     m_hasRun = true;
@@ -125,25 +140,27 @@ void GtkToolkit::SetApplicationMenuBar(MenuModel const* menuBar) {
 }
 
 std::unique_ptr<WindowPeer> GtkToolkit::CreateWindow(WindowPeerClient& client) {
-    if (!m_menuActions) {
-        g_critical("The GTK toolkit was asked for a window before it was initialised.");
-        return nullptr;
-    }
+    if (!m_menuActions)
+        RaiseNotInitialised("a window");
     return std::make_unique<GtkWindowPeer>(client, m_application.get(), *m_menuActions, *m_windowDestroyer);
 }
 
 std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client,
                                                        WebViewPeerClient& webClient) {
+    if (!m_menuActions)
+        RaiseNotInitialised("a web view");
     PrepareWebEngine();
     auto view = MakeWebView(m_networkSession.get(), m_rendering->webAcceleration);
     return std::make_unique<GtkWebViewPeer>(client, webClient, view.get());
 }
 
 std::unique_ptr<TextViewPeer> GtkToolkit::CreateTextView(ControlPeerClient& client) {
+    if (!m_menuActions)
+        RaiseNotInitialised("a text view");
     return std::make_unique<GtkTextViewPeer>(client);
 }
 
-void GtkToolkit::on_activate(GApplication* application, gpointer self) {
+void GtkToolkit::on_activate(GApplication* application, gpointer self) noexcept {
     auto* toolkit = static_cast<GtkToolkit*>(self);
     if (toolkit->m_client)
         toolkit->m_client->ToolkitReady();

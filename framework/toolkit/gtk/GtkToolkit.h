@@ -58,7 +58,7 @@ public:
     std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) override;
 
 private:
-    static void on_activate(GApplication*, gpointer self);
+    static void on_activate(GApplication*, gpointer self) noexcept;
     void ReportMenuCommand(std::string const& name);
     void ReportAppearanceChanged();
     void InstallApplicationMenuBar();

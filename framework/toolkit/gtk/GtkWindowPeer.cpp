@@ -5,6 +5,8 @@
 #include "toolkit/gtk/FocusMemory.h"
 #include "toolkit/gtk/NativeControl.h"
 
+#include "runtime/Exceptions.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -51,10 +53,10 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, GtkApplication* applicati
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
     ContentAreaSetResizedCallback(m_content, on_content_resized, this);
-    m_handlers.Connect(m_window.get(), "realize", G_CALLBACK(on_realize), this);
-    m_handlers.Connect(m_window.get(), "notify::is-active", G_CALLBACK(on_notify_is_active), this);
-    m_handlers.Connect(m_window.get(), "notify::focus-widget", G_CALLBACK(on_notify_focus_widget), this);
-    m_handlers.Connect(m_window.get(), "close-request", G_CALLBACK(on_close_request), this);
+    m_handlers.Connect(m_window.get(), "realize", on_realize, this);
+    m_handlers.Connect(m_window.get(), "notify::is-active", on_notify_is_active, this);
+    m_handlers.Connect(m_window.get(), "notify::focus-widget", on_notify_focus_widget, this);
+    m_handlers.Connect(m_window.get(), "close-request", on_close_request, this);
 
     // Looks at secondary clicks before the controls do, without claiming them: the web view still shows
     // its own context menu.
@@ -62,7 +64,7 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, GtkApplication* applicati
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(secondary), GDK_BUTTON_SECONDARY);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(secondary), GTK_PHASE_CAPTURE);
     gtk_widget_add_controller(m_content, GTK_EVENT_CONTROLLER(secondary));
-    m_handlers.Connect(secondary, "pressed", G_CALLBACK(on_secondary_pressed), this);
+    m_handlers.Connect(secondary, "pressed", on_secondary_pressed, this);
 }
 
 GtkWindowPeer::~GtkWindowPeer() {
@@ -134,10 +136,8 @@ void GtkWindowPeer::SetMenuBar(MenuModel const* menuBar) {
 
 void GtkWindowPeer::AddControl(ControlPeer& control) {
     auto* native = dynamic_cast<NativeControlPeer*>(&control);
-    if (!native) {
-        g_critical("A control peer of another toolkit cannot be placed in a GTK window.");
-        return;
-    }
+    if (!native)
+        throw InvalidArgumentException("A control peer of another toolkit cannot be placed in a GTK window");
     auto* widget = native->Native().Outer();
     if (gtk_widget_get_parent(widget))
         gtk_widget_unparent(widget);
@@ -179,17 +179,17 @@ Size GtkWindowPeer::ContentSize() const {
     return m_contentSize;
 }
 
-void GtkWindowPeer::on_realize(GtkWidget* widget, gpointer self) {
+void GtkWindowPeer::on_realize(GtkWidget* widget, gpointer self) noexcept {
     auto* peer = static_cast<GtkWindowPeer*>(self);
     auto* surface = gtk_native_get_surface(GTK_NATIVE(widget));
     if (!GDK_IS_TOPLEVEL(surface))
         return;
     peer->m_surfaceHandlers.DisconnectAll();
     peer->m_state = gdk_toplevel_get_state(GDK_TOPLEVEL(surface));
-    peer->m_surfaceHandlers.Connect(surface, "notify::state", G_CALLBACK(on_notify_state), self);
+    peer->m_surfaceHandlers.Connect(surface, "notify::state", on_notify_state, self);
 }
 
-void GtkWindowPeer::on_notify_state(GObject* surface, GParamSpec*, gpointer self) {
+void GtkWindowPeer::on_notify_state(GObject* surface, GParamSpec*, gpointer self) noexcept {
     auto* peer = static_cast<GtkWindowPeer*>(self);
     auto state = gdk_toplevel_get_state(GDK_TOPLEVEL(surface));
     auto gained = state & ~peer->m_state;
@@ -207,7 +207,7 @@ void GtkWindowPeer::on_notify_state(GObject* surface, GParamSpec*, gpointer self
         peer->m_client.PeerRestored();
 }
 
-void GtkWindowPeer::on_notify_is_active(GObject* window, GParamSpec*, gpointer self) {
+void GtkWindowPeer::on_notify_is_active(GObject* window, GParamSpec*, gpointer self) noexcept {
     auto* peer = static_cast<GtkWindowPeer*>(self);
     if (gtk_window_is_active(GTK_WINDOW(window)))
         peer->m_client.PeerActivated();
@@ -215,23 +215,23 @@ void GtkWindowPeer::on_notify_is_active(GObject* window, GParamSpec*, gpointer s
         peer->m_client.PeerDeactivated();
 }
 
-void GtkWindowPeer::on_notify_focus_widget(GObject* window, GParamSpec*, gpointer) {
+void GtkWindowPeer::on_notify_focus_widget(GObject* window, GParamSpec*, gpointer) noexcept {
     RememberFocus(GTK_WINDOW(window));
 }
 
-gboolean GtkWindowPeer::on_close_request(GtkWindow*, gpointer self) {
+gboolean GtkWindowPeer::on_close_request(GtkWindow*, gpointer self) noexcept {
     // The framework closes the window itself, by destroying the peer, when it agrees: GTK must never
     // destroy the window on its own.
     static_cast<GtkWindowPeer*>(self)->m_client.PeerCloseRequested();
     return TRUE;
 }
 
-void GtkWindowPeer::on_secondary_pressed(GtkGestureClick*, int, double x, double y, gpointer self) {
+void GtkWindowPeer::on_secondary_pressed(GtkGestureClick*, int, double x, double y, gpointer self) noexcept {
     static_cast<GtkWindowPeer*>(self)->m_client.PeerContextMenuRequested(static_cast<std::int64_t>(x),
                                                                          static_cast<std::int64_t>(y));
 }
 
-void GtkWindowPeer::on_content_resized(int width, int height, gpointer self) {
+void GtkWindowPeer::on_content_resized(int width, int height, gpointer self) noexcept {
     // Reported once the allocation is over: the client moves and resizes controls in answer, which GTK does
     // not allow in the middle of an allocation.
     auto* peer = static_cast<GtkWindowPeer*>(self);
@@ -240,7 +240,7 @@ void GtkWindowPeer::on_content_resized(int width, int height, gpointer self) {
         peer->m_resizeReport = g_idle_add(on_report_resize, self);
 }
 
-gboolean GtkWindowPeer::on_report_resize(gpointer self) {
+gboolean GtkWindowPeer::on_report_resize(gpointer self) noexcept {
     auto* peer = static_cast<GtkWindowPeer*>(self);
     peer->m_resizeReport = 0;
     auto size = peer->m_pendingResize;

@@ -54,15 +54,15 @@ public:
     Size ContentSize() const override;
 
 private:
-    static void on_realize(GtkWidget* widget, gpointer self);
-    static void on_notify_state(GObject* surface, GParamSpec*, gpointer self);
-    static void on_notify_is_active(GObject* window, GParamSpec*, gpointer self);
-    static void on_notify_focus_widget(GObject* window, GParamSpec*, gpointer self);
-    static gboolean on_close_request(GtkWindow* window, gpointer self);
+    static void on_realize(GtkWidget* widget, gpointer self) noexcept;
+    static void on_notify_state(GObject* surface, GParamSpec*, gpointer self) noexcept;
+    static void on_notify_is_active(GObject* window, GParamSpec*, gpointer self) noexcept;
+    static void on_notify_focus_widget(GObject* window, GParamSpec*, gpointer self) noexcept;
+    static gboolean on_close_request(GtkWindow* window, gpointer self) noexcept;
     static void on_secondary_pressed(GtkGestureClick* gesture, int presses, double x, double y,
-                                     gpointer self);
-    static void on_content_resized(int width, int height, gpointer self);
-    static gboolean on_report_resize(gpointer self);
+                                     gpointer self) noexcept;
+    static void on_content_resized(int width, int height, gpointer self) noexcept;
+    static gboolean on_report_resize(gpointer self) noexcept;
 
     WindowPeerClient& m_client;
     MenuActions& m_menuActions;

@@ -89,7 +89,7 @@ void MenuActions::Install(void const* source, MenuModel const* model) {
         auto& action = m_actions[name];
         if (!action.action) {
             action.action = GObjectPtr<GSimpleAction>::Adopt(g_simple_action_new(name.c_str(), nullptr));
-            action.handler = g_signal_connect(action.action.get(), "activate", G_CALLBACK(on_activate), this);
+            action.handlers.Connect(action.action.get(), "activate", on_activate, this);
             g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(action.action.get()));
         }
         g_simple_action_set_enabled(action.action.get(), item.enabled);
@@ -101,7 +101,7 @@ void MenuActions::Install(void const* source, MenuModel const* model) {
     }
 }
 
-void MenuActions::on_activate(GSimpleAction* action, GVariant*, gpointer self) {
+void MenuActions::on_activate(GSimpleAction* action, GVariant*, gpointer self) noexcept {
     // A copy: the command may change the menus, and so this action's name, while it runs.
     std::string name = g_action_get_name(G_ACTION(action));
     static_cast<MenuActions*>(self)->m_onCommand(name);
@@ -123,7 +123,6 @@ void MenuActions::Remove(std::string const& name) {
     char const* none[] = {nullptr};
     gtk_application_set_accels_for_action(m_application, ("app." + name).c_str(), none);
     g_action_map_remove_action(G_ACTION_MAP(m_application), name.c_str());
-    g_signal_handler_disconnect(found->second.action.get(), found->second.handler);
     m_actions.erase(found);
 }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/MenuModel.h"
 #include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/SignalHandlers.h"
 
 #include <gtk/gtk.h>
 
@@ -42,10 +43,10 @@ private:
     };
     struct Action {
         GObjectPtr<GSimpleAction> action;
-        gulong handler{0};
+        SignalHandlers handlers;
     };
 
-    static void on_activate(GSimpleAction* action, GVariant*, gpointer self);
+    static void on_activate(GSimpleAction* action, GVariant*, gpointer self) noexcept;
     static void CollectCommands(MenuModel const& menu, bool enabledAbove, std::map<std::string, Item>& items);
     std::map<std::string, Item> CollectItems() const;
     void Remove(std::string const& name);

@@ -12,8 +12,8 @@ NativeControl::NativeControl(GtkWidget* outer, GtkWidget* inner, ControlPeerClie
     , m_client(client) {
     auto* focus = gtk_event_controller_focus_new();
     gtk_widget_add_controller(m_outer.get(), focus);
-    m_handlers.Connect(focus, "enter", G_CALLBACK(on_enter), this);
-    m_handlers.Connect(focus, "leave", G_CALLBACK(on_leave), this);
+    m_handlers.Connect(focus, "enter", on_enter, this);
+    m_handlers.Connect(focus, "leave", on_leave, this);
 }
 
 NativeControl::~NativeControl() {
@@ -22,11 +22,11 @@ NativeControl::~NativeControl() {
         gtk_widget_unparent(m_outer.get());
 }
 
-void NativeControl::on_enter(GtkEventControllerFocus*, gpointer self) {
+void NativeControl::on_enter(GtkEventControllerFocus*, gpointer self) noexcept {
     static_cast<NativeControl*>(self)->m_client.PeerFocusReceived();
 }
 
-void NativeControl::on_leave(GtkEventControllerFocus*, gpointer self) {
+void NativeControl::on_leave(GtkEventControllerFocus*, gpointer self) noexcept {
     static_cast<NativeControl*>(self)->m_client.PeerFocusLost();
 }
 

@@ -33,8 +33,8 @@ public:
     bool HasFocus() const;
 
 private:
-    static void on_enter(GtkEventControllerFocus*, gpointer self);
-    static void on_leave(GtkEventControllerFocus*, gpointer self);
+    static void on_enter(GtkEventControllerFocus*, gpointer self) noexcept;
+    static void on_leave(GtkEventControllerFocus*, gpointer self) noexcept;
 
     GObjectPtr<GtkWidget> m_outer;
     GtkWidget* m_inner;

@@ -2,7 +2,8 @@
 
 namespace framework::toolkit::gtk {
 
-void SignalHandlers::Connect(gpointer instance, char const* signal, GCallback callback, gpointer data) {
+void SignalHandlers::ConnectCallback(gpointer instance, char const* signal, GCallback callback,
+                                     gpointer data) {
     auto id = g_signal_connect(instance, signal, callback, data);
     m_connections.push_back({GObjectPtr<GObject>::Retain(G_OBJECT(instance)), id});
 }

@@ -8,8 +8,11 @@
 
 namespace framework::toolkit::gtk {
 
-// The signal handlers a peer connected, disconnected together when the peer goes away, so that no
-// callback reaches a dead peer. Each connection keeps its instance alive until it is disconnected.
+// The signal handlers an object of this toolkit connected, disconnected together when it goes away, so that
+// no callback reaches a dead object. Each connection keeps its instance alive until it is disconnected.
+//
+// Every signal of this toolkit is connected here, and only a `noexcept` callback can be: an exception must
+// never unwind through GTK's C frames, and one that tried would end the process at the callback instead.
 class SignalHandlers {
 public:
     SignalHandlers() = default;
@@ -17,10 +20,16 @@ public:
     SignalHandlers& operator=(SignalHandlers const&) = delete;
     ~SignalHandlers() { DisconnectAll(); }
 
-    void Connect(gpointer instance, char const* signal, GCallback callback, gpointer data);
+    template <class Result, class... Arguments>
+    void Connect(gpointer instance, char const* signal, Result (*callback)(Arguments...) noexcept,
+                 gpointer data) {
+        ConnectCallback(instance, signal, reinterpret_cast<GCallback>(callback), data);
+    }
     void DisconnectAll();
 
 private:
+    void ConnectCallback(gpointer instance, char const* signal, GCallback callback, gpointer data);
+
     struct Connection {
         GObjectPtr<GObject> instance;
         gulong id{0};

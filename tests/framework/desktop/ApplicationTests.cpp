@@ -1,6 +1,6 @@
 #include "DesktopTestSupport.h"
+#include "desktop/FailPoints.h"
 #include "io/TextInputStream.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,6 @@ class ApplicationTest : public DesktopRun {
 protected:
     void SetUp() override {
         DesktopRun::SetUp();
-        // The toolkit reports menu commands and appearance changes once the framework is initialised.
-        _RunFrameworkInitialization(nullptr);
         app = RegisterApp();
         app->SetMenuBar(StandardBar());
         window = NewWindow();

@@ -1,6 +1,6 @@
 #include "DesktopTestSupport.h"
 #include "desktop/Color.h"
-#include "runtime/FailPoints.h"
+#include "desktop/FailPoints.h"
 
 #include <gtest/gtest.h>
 

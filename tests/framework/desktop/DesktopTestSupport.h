@@ -100,9 +100,17 @@ public:
     }
 };
 
-// One framework run per test, with helpers to make windows, controls and the application.
+// One framework run per test, its toolkit initialised as the framework initialises it (native sides can be
+// made, menu commands and appearance changes reported), with helpers to make windows, controls and the
+// application. The log starts empty.
 class DesktopRun : public testing_support::RunFixture {
 protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        _RunFrameworkInitialization(nullptr);
+        Toolkit().ClearLog();
+    }
+
     static Ref<TestWindow> NewWindow() { return ClassCast<TestWindow>(TestWindow::Record().New()); }
 
     static Ref<TestWindow> OpenWindow() {

@@ -1,7 +1,7 @@
 #include "RunFixture.h"
 #include "desktop/DesktopMenuBar.h"
+#include "desktop/FailPoints.h"
 #include "runtime/Cast.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

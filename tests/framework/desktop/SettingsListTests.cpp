@@ -1,7 +1,7 @@
 #include "DesktopTestSupport.h"
+#include "desktop/FailPoints.h"
 #include "desktop/MassPropertySetter.h"
 #include "desktop/SettingsList.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

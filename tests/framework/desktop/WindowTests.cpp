@@ -1,5 +1,5 @@
 #include "DesktopTestSupport.h"
-#include "runtime/FailPoints.h"
+#include "desktop/FailPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -554,6 +554,46 @@ TEST_F(WindowTest, WindowsLeftOpenAreClosedWhenTheRunEnds) {
     EXPECT_TRUE(closingRaised);
     EXPECT_TRUE(window->IsClosed());
     EXPECT_TRUE(WindowList::All().empty());
+}
+
+// A run whose toolkit the framework has not initialised yet.
+class BeforeToolkitInitialisation : public DesktopRun {
+protected:
+    void SetUp() override { RunFixture::SetUp(); }
+};
+
+// The toolkit makes no native side before it is initialised: it raises, and what asked for one is left with
+// nothing half-made; a control can still be made once the toolkit is ready.
+TEST_F(BeforeToolkitInitialisation, NativeSidesAreRefusedAndNothingIsHalfMade) {
+    auto window = NewWindow();
+    EXPECT_THROW(window->Constructor(), RuntimeException);
+    EXPECT_TRUE(window->IsClosed());
+    EXPECT_TRUE(WindowList::All().empty());
+
+    struct Case {
+        char const* control;
+        Ref<DesktopControl> made;
+        std::function<std::size_t()> peers;
+    };
+    Case const cases[] = {
+        {"viewer", ClassCast<DesktopControl>(DesktopHTMLViewer::Record().New()),
+         [this] { return Toolkit().WebViews().size(); }},
+        {"text area", ClassCast<DesktopControl>(DesktopTextArea::Record().New()),
+         [this] { return Toolkit().TextViews().size(); }},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_THROW(c.made->Constructor(), RuntimeException);
+        EXPECT_EQ(c.peers(), 0u);
+    }
+    EXPECT_TRUE(Toolkit().Windows().empty());
+
+    _RunFrameworkInitialization(nullptr);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.control);
+        c.made->Constructor();
+        EXPECT_EQ(c.peers(), 1u) << "made once the toolkit is ready";
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ScratchFolder.h"
+#include "io/FailPoints.h"
 #include "io/FolderItem.h"
 #include "io/TextInputStream.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

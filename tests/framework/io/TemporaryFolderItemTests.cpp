@@ -1,8 +1,8 @@
 #include "RunFixture.h"
 #include "ScratchFolder.h"
+#include "io/FailPoints.h"
 #include "io/FolderItem.h"
 #include "io/TextInputStream.h"
-#include "runtime/FailPoints.h"
 #include "runtime/Runtime.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ScratchFolder.h"
+#include "io/FailPoints.h"
 #include "io/FileDescriptor.h"
 #include "io/FolderItem.h"
 #include "io/TextInputStream.h"
-#include "runtime/FailPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -135,6 +135,7 @@ TEST(LifeCycle, ExceptionsInToolkitCallbacksGoThroughTheHelperToTheReport) {
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         StartRun();
+        _RunFrameworkInitialization(nullptr);
         _RuntimeSetExceptionHelper(CountingHelper);
         static void (*raise)();
         raise = c.raise;
@@ -163,6 +164,64 @@ TEST(LifeCycle, ATerminationRequestWithoutAnApplicationObjectEndsTheLoop) {
     EXPECT_TRUE(toolkit.Logged("toolkit.Run ended by Quit"));
     EXPECT_TRUE(g_events.empty());
     EXPECT_EQ(EndRun(), kExitNormal);
+}
+
+// The gate names the place only when something was raised there, and builds the name inside its guard: a
+// name that cannot be built is caught too, and the report still names what the action raised.
+TEST(LifeCycle, TheGateBuildsTheContextOnlyWhenRaisedAndCatchesAFailureToBuildIt) {
+    struct Case {
+        char const* name;
+        void (*action)();
+        std::string (*describe)();
+        int describeCalls;
+        char const* reported;
+    };
+    static int describeCalls;
+    Case const cases[] = {
+        {"nothing raised", [] {},
+         [] {
+             ++describeCalls;
+             return std::string("the test event");
+         },
+         0, nullptr},
+        {"raised, context built", [] { throw NilObjectException("boom"); },
+         [] {
+             ++describeCalls;
+             return std::string("the test event");
+         },
+         1, "unhandled NilObjectException in the test event: boom"},
+        {"raised, the context raises a framework exception", [] { throw NilObjectException("boom"); },
+         []() -> std::string {
+             ++describeCalls;
+             throw IOException("no name");
+         },
+         1,
+         "unhandled NilObjectException in a toolkit callback that could not be named (IOException: no name): "
+         "boom"},
+        {"raised, the context raises another exception", [] { throw std::runtime_error("bad"); },
+         []() -> std::string {
+             ++describeCalls;
+             throw std::length_error("too long");
+         },
+         1, "a toolkit callback that could not be named ("},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRun();
+        _RuntimeSetExceptionHelper(CountingHelper);
+        describeCalls = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(DispatchFromToolkit(c.describe, c.action));
+        auto const output = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(describeCalls, c.describeCalls);
+        if (c.reported) {
+            EXPECT_EQ(Count(output, c.reported), 1u) << output;
+            EXPECT_EQ(EndRun(), kExitAfterUnhandledException);
+        } else {
+            EXPECT_TRUE(output.empty()) << output;
+            EXPECT_EQ(EndRun(), kExitNormal);
+        }
+    }
 }
 
 TEST(LifeCycle, TheHelperGivesNilWhenNothingWasRaised) {
