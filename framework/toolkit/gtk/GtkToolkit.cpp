@@ -1,6 +1,7 @@
 #include "toolkit/gtk/GtkToolkit.h"
 
 #include "toolkit/gtk/FocusMemory.h"
+#include "toolkit/gtk/GlibTimer.h"
 #include "toolkit/gtk/GtkTextViewPeer.h"
 #include "toolkit/gtk/GtkWebViewPeer.h"
 #include "toolkit/gtk/GtkWindowPeer.h"
@@ -19,6 +20,8 @@ GtkToolkit::GtkToolkit() = default;
 
 GtkToolkit::~GtkToolkit() {
     m_client = nullptr;
+    if (m_webEngine)
+        m_webEngine->EndWebProcesses();
     m_appearance.reset();
     // The windows of closed peers go now, and with them their hold on the application.
     m_windowDestroyer.reset();
@@ -36,11 +39,8 @@ GtkToolkit::~GtkToolkit() {
 }
 
 void GtkToolkit::PrepareWebEngine() {
-    if (m_networkSession)
-        return;
-    // The program persists nothing: no cookie, cache or local storage is written under the user's home.
-    m_networkSession = GObjectPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral());
-    webkit_web_context_set_cache_model(webkit_web_context_get_default(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    if (!m_webEngine)
+        m_webEngine = std::make_unique<WebEngine>();
 }
 
 void GtkToolkit::Initialise(ToolkitClient& client) {
@@ -88,6 +88,8 @@ void GtkToolkit::Run() {
 
 void GtkToolkit::Quit() {
     m_quitRequested = true;
+    if (m_webEngine)
+        m_webEngine->EndWebProcesses();
     if (m_running && m_application)
         g_application_quit(G_APPLICATION(m_application.get()));
 }
@@ -96,9 +98,9 @@ void GtkToolkit::ProcessEvents(bool mayBlock) {
     g_main_context_iteration(nullptr, mayBlock);
 }
 
-std::unique_ptr<Timer> GtkToolkit::StartTimer(std::chrono::milliseconds, std::function<void()>) {
-    // FIXME: not yet built.
-    return nullptr;
+std::unique_ptr<Timer> GtkToolkit::StartTimer(std::chrono::milliseconds delay,
+                                              std::function<void()> callback) {
+    return std::make_unique<GlibTimer>(delay, std::move(callback));
 }
 
 void GtkToolkit::SetApplicationMenuBar(MenuModel const* menuBar) {
@@ -120,7 +122,7 @@ std::unique_ptr<WindowPeer> GtkToolkit::CreateWindow(WindowPeerClient& client) {
 std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client,
                                                        WebViewPeerClient& webClient) {
     PrepareWebEngine();
-    return std::make_unique<GtkWebViewPeer>(client, webClient, m_networkSession.get());
+    return std::make_unique<GtkWebViewPeer>(client, webClient, *m_webEngine);
 }
 
 std::unique_ptr<TextViewPeer> GtkToolkit::CreateTextView(ControlPeerClient& client) {

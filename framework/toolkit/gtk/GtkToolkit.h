@@ -6,6 +6,7 @@
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/SignalHandlers.h"
+#include "toolkit/gtk/WebEngine.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -20,7 +21,8 @@ namespace framework::toolkit::gtk {
 // application's menu bar) are kept and take effect there.
 //
 // Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
-// Run then reports ToolkitReady and returns at once.
+// Run then reports ToolkitReady and returns at once. Quitting, and destroying the toolkit, end the web
+// process of every live web view at once, so that none outlives the program.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
@@ -59,7 +61,7 @@ private:
     std::unique_ptr<MenuActions> m_menuActions;
     std::unique_ptr<DeferredWindowDestroyer> m_windowDestroyer;
     std::unique_ptr<AppearanceWatcher> m_appearance;
-    GObjectPtr<WebKitNetworkSession> m_networkSession;
+    std::unique_ptr<WebEngine> m_webEngine;
     std::optional<MenuModel> m_applicationMenuBar;
     SignalHandlers m_handlers;
     bool m_darkMode{false};
