@@ -2,8 +2,9 @@
 # The display is closed to everything but the page, and the page's web process is supervised. One display
 # serves every case; each case writes its page into a copy of the bundle, starts the program, waits for the
 # page's colour on screen, acts, and checks the sound outcome:
-#   context_menu        right-click then Escape, and right-click then each menu entry chosen by keyboard,
-#                       leave the page on screen (no Reload, nothing that navigates)
+#   context_menu        right-click then Escape, and right-click then each menu entry chosen (by keyboard,
+#                       and by pointer where the menu takes no keys), leave the page on screen (no Reload,
+#                       nothing that navigates)
 #   inspector_keys      Ctrl+Shift+I and Ctrl+Shift+D open no window, and the page stays
 #   print               a page that calls print() opens no window; Ctrl+Q still ends the program with 0
 #   file_chooser        a click on a page-filling file input opens no window; Ctrl+Q still ends it with 0
@@ -97,17 +98,21 @@ case_context_menu() {
     sleep 0.5
     e2e_key Escape
     expect_page_still_shown "$1: right-click, Escape"
-    # Every entry the menu could offer, by position; with the text selected, too.
+    # Every entry the menu could offer, by position, with nothing and with all of the text selected. The
+    # keys are tried first; where the menu does not follow them (GTK's popover on X takes no keys sent
+    # through XTEST), the entry is clicked at its place below the pointer.
     for selection in none all; do
-        for entry in 1 2 3 4 5 6 7 8; do
+        for ((entry = 0; entry < 6; entry++)); do
             [[ $selection == all ]] && e2e_key ctrl+a
             xdotool mousemove "$x" "$y" click 3
-            sleep 0.4
-            for ((down = 0; down < entry; down++)); do e2e_key Down; done
+            sleep 0.5
+            for ((down = 0; down <= entry; down++)); do e2e_key Down; done
             e2e_key Return
-            sleep 0.4
+            sleep 0.3
+            xdotool mousemove "$((x + 40))" "$((y + 22 + 30 * entry))" click 1
+            sleep 0.5
             e2e_key Escape
-            expect_page_still_shown "$1: right-click, entry $entry, selection $selection"
+            expect_page_still_shown "$1: right-click, entry $((entry + 1)), selection $selection"
         done
     done
     quit_case "$1"
@@ -208,26 +213,31 @@ case_memory_limit() {
 }
 
 case_busy_page_quit() {
-    write_page "<script>setTimeout(() => { while (true) {} }, 1000);</script>"
+    # Busy from a click, once the page is on screen: a busy page never draws.
+    write_page "<script>addEventListener('click', () => { while (true) {} });</script>"
     start_case "$1"
+    xdotool mousemove "$((width / 2))" "$((height / 2))" click 1
     sleep 2
     local processes
     processes=$(web_processes)
     [[ -n "$processes" ]] || e2e_fail "$1: no web process found"
-    local program_pid=$E2E_PROGRAM_PID started=$SECONDS tries left
+    local program_pid=$E2E_PROGRAM_PID started left elapsed_ms
+    started=$(date +%s%N)
     e2e_key ctrl+q
-    for ((tries = 0; tries < 20; tries++)); do
+    while :; do
         left=""
         for pid in $program_pid $processes; do
             kill -0 "$pid" 2>/dev/null && left+=" $pid"
         done
+        elapsed_ms=$((($(date +%s%N) - started) / 1000000))
         [[ -z "$left" ]] && break
-        sleep 0.1
+        ((elapsed_ms < 2000)) || break
+        sleep 0.05
     done
-    [[ -z "$left" ]] || e2e_fail "$1: still running 2 s after Ctrl+Q:$left ($(ps -o pid=,comm= -p "${left// /,}"))"
+    [[ -z "$left" ]] || e2e_fail "$1: still running 2 s after Ctrl+Q:$left ($(ps -o pid=,comm= -p "$(tr " " "," <<<"${left# }")"))"
     e2e_wait_exit 5 || e2e_fail "$1: the program did not end"
     [[ "$E2E_STATUS" == 0 ]] || e2e_fail "$1: the program ended with status $E2E_STATUS"
-    e2e_log "$1: everything gone $((SECONDS - started)) s or less after Ctrl+Q"
+    e2e_log "$1: the program and its web processes were gone $elapsed_ms ms after Ctrl+Q"
 }
 
 e2e_init
