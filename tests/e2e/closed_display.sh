@@ -10,6 +10,8 @@
 #   file_chooser        a click on a page-filling file input opens no window; Ctrl+Q still ends it with 0
 #   killed_web_process  kill -9 of the web process: one line on standard error, then the animated page moves
 #                       again (two screenshots differ); the time from the kill to that is measured
+#   unresponsive_page   a page busy in while(true){} that the pointer's moves reach: after 10 s without an
+#                       answer its web process is ended, one line says so, and the page comes back
 #   memory_limit        a page that allocates without end: a line naming the memory limit, then the page again
 #   busy_page_quit      a page running while(true){}, then Ctrl+Q: the program and every web process it
 #                       started are gone within 2 s
@@ -20,7 +22,8 @@ program=${1:?"usage: $0 PROGRAM [CASE...]"}
 shift
 [[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
 
-all_cases=(context_menu inspector_keys print file_chooser killed_web_process memory_limit busy_page_quit)
+all_cases=(context_menu inspector_keys print file_chooser killed_web_process unresponsive_page memory_limit
+    busy_page_quit)
 cases=("$@")
 ((${#cases[@]} > 0)) || cases=("${all_cases[@]}")
 
@@ -221,23 +224,46 @@ case_busy_page_quit() {
     local processes
     processes=$(web_processes)
     [[ -n "$processes" ]] || e2e_fail "$1: no web process found"
+    local names
+    names=$(ps -o pid=,comm= -p "$(tr '\n' ',' <<<"$processes" | sed 's/,$//')" | tr -s ' \n' ' ')
     local program_pid=$E2E_PROGRAM_PID started left elapsed_ms
     started=$(date +%s%N)
     e2e_key ctrl+q
+    local web_gone_ms=""
     while :; do
         left=""
-        for pid in $program_pid $processes; do
+        for pid in $processes; do
             kill -0 "$pid" 2>/dev/null && left+=" $pid"
         done
         elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+        [[ -z "$left" && -z "$web_gone_ms" ]] && web_gone_ms=$elapsed_ms
+        kill -0 "$program_pid" 2>/dev/null && left+=" $program_pid"
         [[ -z "$left" ]] && break
         ((elapsed_ms < 2000)) || break
         sleep 0.05
     done
-    [[ -z "$left" ]] || e2e_fail "$1: still running 2 s after Ctrl+Q:$left ($(ps -o pid=,comm= -p "$(tr " " "," <<<"${left# }")"))"
+    [[ -z "$left" ]] || e2e_fail "$1: still running 2 s after Ctrl+Q:$left (the program: $program_pid; web processes: $names)"
     e2e_wait_exit 5 || e2e_fail "$1: the program did not end"
     [[ "$E2E_STATUS" == 0 ]] || e2e_fail "$1: the program ended with status $E2E_STATUS"
-    e2e_log "$1: the program and its web processes were gone $elapsed_ms ms after Ctrl+Q"
+    e2e_log "$1: the web processes were gone $web_gone_ms ms after Ctrl+Q, the program $elapsed_ms ms after it"
+}
+
+case_unresponsive_page() {
+    # Busy from a click, once the page is on screen; the pointer's moves then go unanswered.
+    write_page "<script>addEventListener('click', () => { while (true) {} });</script>"
+    start_case "$1"
+    xdotool mousemove "$((width / 2))" "$((height / 2))" click 1
+    local started tries
+    started=$(date +%s%N)
+    for ((tries = 0; tries < 300; tries++)); do
+        e2e_stderr | grep -q 'stopped answering' && break
+        xdotool mousemove "$((width / 2 + tries % 20))" "$((height / 2))"
+        sleep 0.1
+    done
+    e2e_stderr | grep -q 'stopped answering' || e2e_fail "$1: no line says the web process stopped answering"
+    e2e_log "$1: the web process was ended $((($(date +%s%N) - started) / 1000000)) ms after the page went busy"
+    wait_colour "$page_colour" 20 || e2e_fail "$1: the page did not come back"
+    quit_case "$1"
 }
 
 e2e_init
