@@ -5,6 +5,7 @@
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
+#include <chrono>
 #include <string>
 
 namespace framework {
@@ -74,7 +75,7 @@ void DesktopHTMLViewer::ScheduleReturnOfPage(toolkit::WebProcessEnd why) {
     // A closed viewer shows nothing, and a page already on its way back needs no second return.
     if (!m_peer || m_pageReturn)
         return;
-    // Ended within its good spell: the web process keeps failing, and the pause grows.
+    // A good spell still running is cut short: the web process keeps failing, and the next pause grows.
     m_goodSpell.reset();
     auto const pause = m_pause.Take();
     ReportToOperator("the web process of the page in " + Name() + " " + WhatEnded(why) +

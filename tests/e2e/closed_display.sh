@@ -229,13 +229,20 @@ case_busy_page_quit() {
     local program_pid=$E2E_PROGRAM_PID started left elapsed_ms
     started=$(date +%s%N)
     e2e_key ctrl+q
-    local web_gone_ms=""
+    local page_processes="" web_gone_ms="" page_gone_ms=""
+    for pid in $processes; do
+        [[ $(ps -o comm= -p "$pid") == WebKitWebProces* ]] && page_processes+=" $pid"
+    done
     while :; do
         left=""
-        for pid in $processes; do
+        for pid in $page_processes; do
             kill -0 "$pid" 2>/dev/null && left+=" $pid"
         done
         elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+        [[ -z "$left" && -z "$page_gone_ms" ]] && page_gone_ms=$elapsed_ms
+        for pid in $processes; do
+            kill -0 "$pid" 2>/dev/null && left+=" $pid"
+        done
         [[ -z "$left" && -z "$web_gone_ms" ]] && web_gone_ms=$elapsed_ms
         kill -0 "$program_pid" 2>/dev/null && left+=" $program_pid"
         [[ -z "$left" ]] && break
@@ -245,7 +252,8 @@ case_busy_page_quit() {
     [[ -z "$left" ]] || e2e_fail "$1: still running 2 s after Ctrl+Q:$left (the program: $program_pid; web processes: $names)"
     e2e_wait_exit 5 || e2e_fail "$1: the program did not end"
     [[ "$E2E_STATUS" == 0 ]] || e2e_fail "$1: the program ended with status $E2E_STATUS"
-    e2e_log "$1: the web processes were gone $web_gone_ms ms after Ctrl+Q, the program $elapsed_ms ms after it"
+    e2e_log "$1: after Ctrl+Q the busy page's web process was gone in $page_gone_ms ms, every WebKit process" \
+        "in $web_gone_ms ms, the program in $elapsed_ms ms"
 }
 
 case_unresponsive_page() {
