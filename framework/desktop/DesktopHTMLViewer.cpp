@@ -6,6 +6,7 @@
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
+#include <chrono>
 #include <string>
 
 namespace framework {
@@ -13,6 +14,25 @@ namespace framework {
 namespace {
 
 using Viewer = DesktopHTMLViewer;
+
+std::string WhatEnded(toolkit::WebProcessEnd why) {
+    switch (why) {
+    case toolkit::WebProcessEnd::Crashed:
+        return "crashed";
+    case toolkit::WebProcessEnd::MemoryLimit:
+        return "went past its memory limit and was ended";
+    case toolkit::WebProcessEnd::Unresponsive:
+        return "stopped answering and was ended";
+    }
+    return "ended";
+}
+
+std::string InSeconds(std::chrono::milliseconds pause) {
+    auto const seconds = std::chrono::duration_cast<std::chrono::seconds>(pause);
+    if (seconds == pause)
+        return std::to_string(seconds.count()) + " s";
+    return std::to_string(pause.count()) + " ms";
+}
 
 } // namespace
 
@@ -31,7 +51,16 @@ void DesktopHTMLViewer::LoadPage(SharedText source, Ref<FolderItem> const& baseF
                                  " has no native side: it was never constructed, or its window closed");
     m_page = std::move(source);
     m_basePath = baseFile ? baseFile->NativePath() : std::string();
+    ShowPageFromNow();
+}
+
+void DesktopHTMLViewer::ShowPageFromNow() {
+    m_pageReturn.reset();
     ShowKeptPage();
+    m_goodSpell = CurrentToolkit().StartTimer(RecoveryPause::kGoodSpell, [this] {
+        m_pause.EndGoodSpell();
+        m_goodSpell.reset();
+    });
 }
 
 void DesktopHTMLViewer::ShowKeptPage() {
@@ -39,8 +68,25 @@ void DesktopHTMLViewer::ShowKeptPage() {
         m_peer->LoadHTML(m_page.Buffer(), m_basePath);
 }
 
-// FIXME: not yet supervised.
-void DesktopHTMLViewer::PeerWebProcessEnded(toolkit::WebProcessEnd) {}
+void DesktopHTMLViewer::PeerWebProcessEnded(toolkit::WebProcessEnd why) {
+    DispatchFromToolkit([&] { return "the end of the web process of " + Name(); },
+                        [&] { ScheduleReturnOfPage(why); });
+}
+
+void DesktopHTMLViewer::ScheduleReturnOfPage(toolkit::WebProcessEnd why) {
+    // A closed viewer shows nothing, and a page already on its way back needs no second return.
+    if (!m_peer || m_pageReturn)
+        return;
+    // A good spell still running is cut short: the web process keeps failing, and the next pause grows.
+    m_goodSpell.reset();
+    auto const pause = m_pause.Take();
+    ReportToOperator("the web process of the page in " + Name() + " " + WhatEnded(why) +
+                     "; the page is shown again in " + InSeconds(pause));
+    m_pageReturn = CurrentToolkit().StartTimer(pause, [this] {
+        DispatchFromToolkit([this] { return "showing the page again in " + Name(); },
+                            [this] { ShowPageFromNow(); });
+    });
+}
 
 // The edit actions leave every command to the framework, which has the web engine carry it out.
 bool DesktopHTMLViewer::_EditClear_Action() {
@@ -60,6 +106,8 @@ bool DesktopHTMLViewer::_EditSelectAll_Action() {
 }
 
 void DesktopHTMLViewer::_Close() {
+    m_pageReturn.reset();
+    m_goodSpell.reset();
     DesktopHTMLViewerBase::_Close();
     m_peer.reset();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "desktop/DesktopHTMLViewerBase.h"
+#include "desktop/RecoveryPause.h"
 #include "runtime/SharedText.h"
+#include "toolkit/Toolkit.h"
 #include "toolkit/WebViewPeer.h"
 
 #include <memory>
@@ -13,6 +15,12 @@ class FolderItem;
 
 // An HTML viewer on the platform's web engine. The engine keeps its default security settings: a page
 // loaded from source may not read local files.
+//
+// The viewer supervises the engine's web process. When it ends (a crash, the memory limit, no answer), the
+// viewer tells the operator in one line what happened and when the page comes back, and after a pause
+// (RecoveryPause: 1 s, doubling up to 60 s while the web process keeps failing, that is, ends again less
+// than a minute after the page was last shown) shows its kept page again. Closing the viewer cancels a
+// pending return of the page.
 class DesktopHTMLViewer final : public DesktopHTMLViewerBase, private toolkit::WebViewPeerClient {
 public:
     DesktopHTMLViewer() = default;
@@ -45,10 +53,18 @@ private:
     void PeerWebProcessEnded(toolkit::WebProcessEnd why) override;
     // Hands the kept page to the engine again.
     void ShowKeptPage();
+    // Shows the kept page now, in place of any pending return, and starts its good spell.
+    void ShowPageFromNow();
+    void ScheduleReturnOfPage(toolkit::WebProcessEnd why);
 
     std::unique_ptr<toolkit::WebViewPeer> m_peer;
     SharedText m_page;
     std::string m_basePath;
+    RecoveryPause m_pause;
+    // Pending while the page waits to be shown again after its web process ended.
+    std::unique_ptr<toolkit::Timer> m_pageReturn;
+    // Pending while the page has been up for less than RecoveryPause::kGoodSpell.
+    std::unique_ptr<toolkit::Timer> m_goodSpell;
 };
 
 } // namespace framework

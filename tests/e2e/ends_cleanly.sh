@@ -10,9 +10,11 @@ program=${1:?"usage: $0 PROGRAM"}
 
 e2e_init
 
-# The program's own standard error, without what the session bus it runs under writes there.
+# The program's own standard error, without what the session bus it runs under writes there and without
+# the GLib warnings of WebKit's sandboxed processes, which name themselves "(process:N)" and may come as
+# their process is ended.
 program_stderr() {
-    e2e_stderr | grep -v '^dbus-daemon\[' || true
+    e2e_stderr | grep -v -e '^dbus-daemon\[' -e '^(process:[0-9]*):' -e '^$' || true
 }
 e2e_start_display
 

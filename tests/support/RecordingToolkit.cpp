@@ -133,6 +133,10 @@ void RecordingWebView::LoadHTML(PageBytes html, std::string_view basePath) {
     Record("LoadHTML", std::to_string(size) + " bytes, " + std::string(basePath));
 }
 
+void RecordingWebView::RaiseWebProcessEnded(WebProcessEnd why) {
+    m_webClient.PeerWebProcessEnded(why);
+}
+
 // Text view -----------------------------------------------------------------------------------------------
 
 void RecordingTextView::SetText(std::string_view value) {
@@ -415,15 +419,60 @@ std::unique_ptr<WindowPeer> RecordingToolkit::CreateWindow(WindowPeerClient& cli
     return window;
 }
 
-// FIXME: not yet built.
-std::unique_ptr<Timer> RecordingToolkit::StartTimer(std::chrono::milliseconds, std::function<void()>) {
-    return nullptr;
+namespace {
+
+// A timer on the recording clock: cancelled when destroyed before it fires.
+class RecordingTimer final : public Timer {
+public:
+    RecordingTimer(std::weak_ptr<RecordingClock> clock, RecordingClock::Key key)
+        : m_clock(std::move(clock))
+        , m_key(key) {}
+    ~RecordingTimer() override {
+        if (auto clock = m_clock.lock())
+            clock->Cancel(m_key);
+    }
+
+private:
+    std::weak_ptr<RecordingClock> m_clock;
+    RecordingClock::Key m_key;
+};
+
+} // namespace
+
+RecordingClock::Key RecordingClock::Add(Time delay, std::function<void()> callback) {
+    Key const key{m_now + std::max(delay, Time{0}), ++m_started};
+    m_pending.emplace(key, std::move(callback));
+    return key;
 }
 
-std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& client, WebViewPeerClient&) {
+void RecordingClock::Advance(Time time) {
+    auto const until = m_now + time;
+    while (!m_pending.empty() && m_pending.begin()->first.first <= until) {
+        auto due = m_pending.extract(m_pending.begin());
+        m_now = due.key().first;
+        // Taken out first: the callback may cancel or start timers, its own included.
+        due.mapped()();
+    }
+    m_now = until;
+}
+
+std::vector<RecordingClock::Time> RecordingClock::PendingDelays() const {
+    std::vector<Time> delays;
+    for (auto const& [key, callback] : m_pending)
+        delays.push_back(key.first - m_now);
+    return delays;
+}
+
+std::unique_ptr<Timer> RecordingToolkit::StartTimer(std::chrono::milliseconds delay,
+                                                    std::function<void()> callback) {
+    return std::make_unique<RecordingTimer>(m_clock, m_clock->Add(delay, std::move(callback)));
+}
+
+std::unique_ptr<WebViewPeer> RecordingToolkit::CreateWebView(ControlPeerClient& client,
+                                                             WebViewPeerClient& webClient) {
     RequireInitialised(m_client, "a web view");
-    auto view =
-        std::make_unique<RecordingWebView>(*this, "webview" + std::to_string(++m_webViewCount), client);
+    auto view = std::make_unique<RecordingWebView>(*this, "webview" + std::to_string(++m_webViewCount),
+                                                   client, webClient);
     m_webViews.push_back(view.get());
     Write("toolkit.CreateWebView(" + view->PeerName() + ")");
     return view;

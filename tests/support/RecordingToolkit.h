@@ -2,8 +2,11 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,15 +87,49 @@ public:
 
 class RecordingWebView final : public RecordingControlOf<WebViewPeer> {
 public:
-    using RecordingControlOf::RecordingControlOf;
+    RecordingWebView(RecordingToolkit& toolkit, std::string name, ControlPeerClient& client,
+                     WebViewPeerClient& webClient)
+        : RecordingControlOf(toolkit, std::move(name), client)
+        , m_webClient(webClient) {}
 
     void LoadHTML(PageBytes html, std::string_view basePath) override;
+
+    // The page's web process ended, as the toolkit would report it.
+    void RaiseWebProcessEnded(WebProcessEnd why);
 
     struct Load {
         PageBytes html;
         std::string basePath;
     };
     std::vector<Load> loads;
+
+private:
+    WebViewPeerClient& m_webClient;
+};
+
+// The recording toolkit's clock, which only a test moves, and the timers waiting on it. Timers hold it
+// weakly: one that outlives its toolkit is simply never fired.
+class RecordingClock {
+public:
+    using Time = std::chrono::milliseconds;
+
+    Time Now() const { return m_now; }
+    // Moves the clock on by `time`, firing on the way each timer that falls due, at its own time, in the
+    // order they fall due (in the order they were started when due together); a timer started by a callback
+    // fires in the same advance when it falls due within it.
+    void Advance(Time time);
+    std::size_t PendingTimers() const { return m_pending.size(); }
+    // The delays of the pending timers, in the order they fall due, counted from now.
+    std::vector<Time> PendingDelays() const;
+
+    using Key = std::pair<Time, std::uint64_t>;
+    Key Add(Time delay, std::function<void()> callback);
+    void Cancel(Key key) { m_pending.erase(key); }
+
+private:
+    Time m_now{0};
+    std::uint64_t m_started{0};
+    std::map<Key, std::function<void()>> m_pending;
 };
 
 class RecordingTextView final : public RecordingControlOf<TextViewPeer> {
@@ -225,6 +262,9 @@ public:
     // Reports that the process was asked to end, as the GTK toolkit does on SIGTERM, SIGINT or SIGHUP while
     // its loop runs. Raises std::logic_error before the framework initialised the toolkit.
     void RequestTermination();
+    // Moves the toolkit's clock on, firing the timers that fall due (RecordingClock::Advance).
+    void AdvanceTime(std::chrono::milliseconds time) { m_clock->Advance(time); }
+    RecordingClock const& Clock() const { return *m_clock; }
     ToolkitClient* Client() const { return m_client; }
 
     void Write(std::string entry);
@@ -253,6 +293,7 @@ private:
     static std::function<void(RecordingToolkit&)>& NextRunScript();
 
     ToolkitClient* m_client{nullptr};
+    std::shared_ptr<RecordingClock> m_clock{std::make_shared<RecordingClock>()};
     bool m_running{false};
     bool m_quitRequested{false};
     std::deque<std::function<void()>> m_steps;

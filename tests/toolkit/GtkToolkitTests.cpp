@@ -207,6 +207,40 @@ TEST_F(GtkToolkitTest, ClosingTheLastWindowDoesNotEndTheLoop) {
     EXPECT_EQ(pumpsAfterClose, 20);
 }
 
+TEST_F(GtkToolkitTest, ATimerFiresOnceWhenItsDelayHasPassed) {
+    int fired = 0;
+    auto timer = m_toolkit->StartTimer(300ms, [&] { ++fired; });
+    ASSERT_TRUE(timer);
+    RunFor(50ms);
+    EXPECT_EQ(fired, 0) << "fired before its delay";
+    EXPECT_TRUE(RunUntil([&] { return fired > 0; }, 5s));
+    RunFor(700ms);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(GtkToolkitTest, DestroyingATimerCancelsIt) {
+    int fired = 0;
+    auto cancelled = m_toolkit->StartTimer(100ms, [&] { ++fired; });
+    int witnessFired = 0;
+    auto witness = m_toolkit->StartTimer(300ms, [&] { ++witnessFired; });
+    cancelled.reset();
+    EXPECT_TRUE(RunUntil([&] { return witnessFired > 0; }, 5s));
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(GtkToolkitTest, ATimerMayBeDestroyedFromItsOwnCallback) {
+    std::unique_ptr<Timer> timer;
+    int fired = 0;
+    timer = m_toolkit->StartTimer(10ms, [&] {
+        ++fired;
+        timer.reset();
+    });
+    EXPECT_TRUE(RunUntil([&] { return fired > 0; }, 5s));
+    EXPECT_FALSE(timer);
+    RunFor(100ms);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(GtkToolkitTest, WebViewShowsThePage) {
     auto webView = m_toolkit->CreateWebView(m_control, m_web);
     auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {

@@ -2,6 +2,7 @@
 
 #include "toolkit/gtk/DisplayCheck.h"
 #include "toolkit/gtk/FocusMemory.h"
+#include "toolkit/gtk/GlibTimer.h"
 #include "toolkit/gtk/GpuProbe.h"
 #include "toolkit/gtk/GtkTextViewPeer.h"
 #include "toolkit/gtk/GtkWebViewPeer.h"
@@ -39,6 +40,8 @@ GtkToolkit::GtkToolkit() = default;
 
 GtkToolkit::~GtkToolkit() {
     m_client = nullptr;
+    if (m_webEngine)
+        m_webEngine->EndWebProcesses();
     m_appearance.reset();
     // The windows of closed peers go now, and with them their hold on the application.
     m_windowDestroyer.reset();
@@ -57,12 +60,10 @@ GtkToolkit::~GtkToolkit() {
 
 void GtkToolkit::PrepareWebEngine() {
     OpenDisplay();
-    if (m_networkSession)
+    if (m_webEngine)
         return;
     ChooseRenderingOnce();
-    // The program persists nothing: no cookie, cache or local storage is written under the user's home.
-    m_networkSession = GObjectPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral());
-    webkit_web_context_set_cache_model(webkit_web_context_get_default(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    m_webEngine = std::make_unique<WebEngine>();
 }
 
 void GtkToolkit::ChooseRenderingOnce() {
@@ -118,6 +119,8 @@ void GtkToolkit::Run() {
 
 void GtkToolkit::Quit() {
     m_quitRequested = true;
+    if (m_webEngine)
+        m_webEngine->EndWebProcesses();
     if (m_running && m_application)
         g_application_quit(G_APPLICATION(m_application.get()));
 }
@@ -126,9 +129,9 @@ void GtkToolkit::ProcessEvents(bool mayBlock) {
     g_main_context_iteration(nullptr, mayBlock);
 }
 
-std::unique_ptr<Timer> GtkToolkit::StartTimer(std::chrono::milliseconds, std::function<void()>) {
-    // FIXME: not yet built.
-    return nullptr;
+std::unique_ptr<Timer> GtkToolkit::StartTimer(std::chrono::milliseconds delay,
+                                              std::function<void()> callback) {
+    return std::make_unique<GlibTimer>(delay, std::move(callback));
 }
 
 void GtkToolkit::SetApplicationMenuBar(MenuModel const* menuBar) {
@@ -150,7 +153,7 @@ std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client
     if (!m_menuActions)
         RaiseNotInitialised("a web view");
     PrepareWebEngine();
-    auto view = MakeWebView(m_networkSession.get(), m_rendering->webAcceleration);
+    auto view = MakeWebView(*m_webEngine, m_rendering->webAcceleration);
     return std::make_unique<GtkWebViewPeer>(client, webClient, view.get());
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/gtk/RenderingChoice.h"
 #include "toolkit/gtk/SignalHandlers.h"
 #include "toolkit/gtk/TerminationSignals.h"
+#include "toolkit/gtk/WebEngine.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -28,7 +29,9 @@ namespace framework::toolkit::gtk {
 //
 // SIGTERM, SIGINT and SIGHUP are taken from construction on and reported as TerminationRequested while the
 // loop runs; one that arrives before is reported right after ToolkitReady. PrepareWebEngine and Initialise
-// open the display first and raise RuntimeException, naming it, when it cannot be opened.
+// open the display first and raise RuntimeException, naming it, when it cannot be opened. Quitting, and
+// destroying the toolkit, end the web process of every live web view at once, so that none outlives the
+// program.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
@@ -70,7 +73,7 @@ private:
     std::unique_ptr<MenuActions> m_menuActions;
     std::unique_ptr<DeferredWindowDestroyer> m_windowDestroyer;
     std::unique_ptr<AppearanceWatcher> m_appearance;
-    GObjectPtr<WebKitNetworkSession> m_networkSession;
+    std::unique_ptr<WebEngine> m_webEngine;
     std::optional<RenderingChoice> m_rendering;
     std::optional<MenuModel> m_applicationMenuBar;
     SignalHandlers m_handlers;

@@ -1,7 +1,10 @@
 #include "toolkit/gtk/GtkWebViewPeer.h"
 
+#include "toolkit/gtk/ContextMenuRule.h"
+
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace framework::toolkit::gtk {
 
@@ -35,6 +38,33 @@ GCharPtr FileUri(std::string_view path) {
     return uri;
 }
 
+// Keeps the entries of `menu` that ContextMenuChoiceFor keeps, in their submenus too, and drops a submenu
+// left empty and separators left at either end or next to each other. Gives the number of entries left.
+unsigned KeepPageActions(WebKitContextMenu* menu) {
+    for (unsigned i = webkit_context_menu_get_n_items(menu); i-- > 0;) {
+        auto* item = webkit_context_menu_get_item_at_position(menu, i);
+        auto* submenu = webkit_context_menu_item_get_submenu(item);
+        bool const keep = submenu ? KeepPageActions(submenu) > 0
+                                  : ContextMenuChoiceFor(webkit_context_menu_item_get_stock_action(item)) ==
+                                        ContextMenuChoice::Keep;
+        if (!keep)
+            webkit_context_menu_remove(menu, item);
+    }
+    bool previousWasSeparator = true;
+    for (unsigned i = 0; i < webkit_context_menu_get_n_items(menu);) {
+        auto* item = webkit_context_menu_get_item_at_position(menu, i);
+        bool const separator = webkit_context_menu_item_is_separator(item);
+        bool const last = i + 1 == webkit_context_menu_get_n_items(menu);
+        if (separator && (previousWasSeparator || last)) {
+            webkit_context_menu_remove(menu, item);
+            continue;
+        }
+        previousWasSeparator = separator;
+        ++i;
+    }
+    return webkit_context_menu_get_n_items(menu);
+}
+
 struct EditingCommandName {
     EditingCommand command;
     char const* webKitName;
@@ -55,7 +85,23 @@ static_assert(std::size(kEditingCommands) == 6);
 
 GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView)
     : NativeControlPeerOf(webView, nullptr, client)
-    , m_webClient(webClient) {}
+    , m_webClient(webClient) {
+    auto* view = View();
+    m_handlers.Connect(view, "web-process-terminated", on_web_process_terminated, this);
+    m_handlers.Connect(view, "notify::is-web-process-responsive", on_notify_is_web_process_responsive, this);
+    m_handlers.Connect(view, "context-menu", on_context_menu, this);
+    m_handlers.Connect(view, "print", on_print, this);
+    m_handlers.Connect(view, "run-file-chooser", on_run_file_chooser, this);
+    m_handlers.Connect(view, "create", on_create, this);
+}
+
+GtkWebViewPeer::~GtkWebViewPeer() {
+    // Disconnect handlers first: the end asked for here is no news to the client, which is going away.
+    m_handlers.DisconnectAll();
+    m_unresponsiveTimer.reset();
+    // A page busy in a script would otherwise keep its process running for seconds after the view went.
+    webkit_web_view_terminate_web_process(View());
+}
 
 void GtkWebViewPeer::LoadHTML(PageBytes html, std::string_view basePath) {
     auto const baseUri = FileUri(basePath);
@@ -78,6 +124,66 @@ bool GtkWebViewPeer::RunEditingCommand(EditingCommand command) {
         }
     }
     return false;
+}
+
+void GtkWebViewPeer::EndUnresponsiveWebProcess() {
+    m_unresponsiveTimer.reset();
+    m_endingUnresponsive = true;
+    webkit_web_view_terminate_web_process(View());
+}
+
+void GtkWebViewPeer::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                               gpointer self) noexcept {
+    auto* peer = static_cast<GtkWebViewPeer*>(self);
+    peer->m_unresponsiveTimer.reset();
+    bool const endedUnresponsive = std::exchange(peer->m_endingUnresponsive, false);
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        peer->m_webClient.PeerWebProcessEnded(WebProcessEnd::Crashed);
+        return;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        peer->m_webClient.PeerWebProcessEnded(WebProcessEnd::MemoryLimit);
+        return;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        // Only the end asked for because the process did not answer is news; the others were wanted.
+        if (endedUnresponsive)
+            peer->m_webClient.PeerWebProcessEnded(WebProcessEnd::Unresponsive);
+        return;
+    }
+    peer->m_webClient.PeerWebProcessEnded(WebProcessEnd::Crashed);
+}
+
+void GtkWebViewPeer::on_notify_is_web_process_responsive(GObject*, GParamSpec*, gpointer self) noexcept {
+    auto* peer = static_cast<GtkWebViewPeer*>(self);
+    if (webkit_web_view_get_is_web_process_responsive(peer->View())) {
+        peer->m_unresponsiveTimer.reset();
+        return;
+    }
+    if (!peer->m_unresponsiveTimer)
+        peer->m_unresponsiveTimer =
+            std::make_unique<GlibTimer>(kUnresponsiveLimit, [peer] { peer->EndUnresponsiveWebProcess(); });
+}
+
+gboolean GtkWebViewPeer::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult*,
+                                         gpointer) noexcept {
+    // TRUE shows no menu: an emptied menu is not shown at all.
+    return KeepPageActions(menu) == 0 ? TRUE : FALSE;
+}
+
+gboolean GtkWebViewPeer::on_print(WebKitWebView*, WebKitPrintOperation*, gpointer) noexcept {
+    // Handled, and nothing printed: no print dialog comes over the display.
+    return TRUE;
+}
+
+gboolean GtkWebViewPeer::on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request,
+                                             gpointer) noexcept {
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+}
+
+GtkWidget* GtkWebViewPeer::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) noexcept {
+    // The display has one window: a page's request for another one is refused.
+    return nullptr;
 }
 
 } // namespace framework::toolkit::gtk

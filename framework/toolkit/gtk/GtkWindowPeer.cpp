@@ -57,6 +57,7 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, GtkApplication* applicati
     m_handlers.Connect(m_window.get(), "notify::is-active", on_notify_is_active, this);
     m_handlers.Connect(m_window.get(), "notify::focus-widget", on_notify_focus_widget, this);
     m_handlers.Connect(m_window.get(), "close-request", on_close_request, this);
+    m_handlers.Connect(m_window.get(), "enable-debugging", on_enable_debugging, this);
 
     // Looks at secondary clicks before the controls do, without claiming them: the web view still shows
     // its own context menu.
@@ -223,6 +224,13 @@ gboolean GtkWindowPeer::on_close_request(GtkWindow*, gpointer self) noexcept {
     // The framework closes the window itself, by destroying the peer, when it agrees: GTK must never
     // destroy the window on its own.
     static_cast<GtkWindowPeer*>(self)->m_client.PeerCloseRequested();
+    return TRUE;
+}
+
+gboolean GtkWindowPeer::on_enable_debugging(GtkWindow* window, gboolean, gpointer) noexcept {
+    // The signal has no accumulator, so GTK's own handler, which opens the inspector, would run whatever
+    // this one answers: the emission is stopped before it gets there.
+    g_signal_stop_emission_by_name(window, "enable-debugging");
     return TRUE;
 }
 

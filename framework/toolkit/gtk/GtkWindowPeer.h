@@ -20,6 +20,9 @@ namespace framework::toolkit::gtk {
 // the allocation is over (GTK cannot tell a drag from its end). GTK 4 does not tell where a toplevel is,
 // so PeerMoved is never reported. Minimized, maximized and restored come from the toplevel's state.
 //
+// GTK's interactive inspector never opens from the window's keys (Ctrl+Shift+I, Ctrl+Shift+D): it would let
+// anyone at the display change the live widgets.
+//
 // Destroying the peer may happen inside one of its own callbacks: the window is hidden and its handlers
 // disconnected at once, and the GtkWindow is destroyed later, once the current event is handled.
 class GtkWindowPeer final : public WindowPeer {
@@ -59,6 +62,7 @@ private:
     static void on_notify_is_active(GObject* window, GParamSpec*, gpointer self) noexcept;
     static void on_notify_focus_widget(GObject* window, GParamSpec*, gpointer self) noexcept;
     static gboolean on_close_request(GtkWindow* window, gpointer self) noexcept;
+    static gboolean on_enable_debugging(GtkWindow* window, gboolean toggle, gpointer self) noexcept;
     static void on_secondary_pressed(GtkGestureClick* gesture, int presses, double x, double y,
                                      gpointer self) noexcept;
     static void on_content_resized(int width, int height, gpointer self) noexcept;

@@ -2,9 +2,11 @@
 
 namespace framework::toolkit::gtk {
 
-GObjectPtr<GtkWidget> MakeWebView(WebKitNetworkSession* session, WebAcceleration acceleration) {
-    auto* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, nullptr));
+GObjectPtr<GtkWidget> MakeWebView(WebEngine& engine, WebAcceleration acceleration) {
+    auto* view = GTK_WIDGET(engine.NewWebView());
     auto* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+    // The inspector would let anyone at the display change the page.
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
     // A page that names no encoding, by byte-order mark or <meta charset>, is read as UTF-8, not Latin-1.
     webkit_settings_set_default_charset(settings, "UTF-8");
     if (acceleration == WebAcceleration::Never)

@@ -2,14 +2,16 @@
 
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/RenderingChoice.h"
+#include "toolkit/gtk/WebEngine.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 namespace framework::toolkit::gtk {
 
-// A new web view in the run's ephemeral network session, drawn as the rendering choice says, its floating
-// reference taken. WebKit keeps its default security settings and its sandbox.
-GObjectPtr<GtkWidget> MakeWebView(WebKitNetworkSession* session, WebAcceleration acceleration);
+// A new web view of the run's web engine, drawn as the rendering choice says, reading an undeclared page as
+// UTF-8, with the developer extras off, its floating reference taken. WebKit keeps its default security
+// settings and its sandbox.
+GObjectPtr<GtkWidget> MakeWebView(WebEngine& engine, WebAcceleration acceleration);
 
 } // namespace framework::toolkit::gtk
