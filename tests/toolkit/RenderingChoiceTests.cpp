@@ -12,6 +12,7 @@ namespace {
 
 using framework::toolkit::gtk::ApplyRenderingChoice;
 using framework::toolkit::gtk::ChooseRendering;
+using framework::toolkit::gtk::GdkGl;
 using framework::toolkit::gtk::GpuPresence;
 using framework::toolkit::gtk::GtkRenderer;
 using framework::toolkit::gtk::RenderingChoice;
@@ -21,12 +22,15 @@ using Environment = std::map<std::string, std::string, std::less<>>;
 
 constexpr RenderingChoice kDefaults{.gtkRenderer = GtkRenderer::ToolkitDefault,
                                     .webAcceleration = WebAcceleration::ToolkitDefault};
-constexpr RenderingChoice kSoftware{.gtkRenderer = GtkRenderer::Cairo,
-                                    .webAcceleration = WebAcceleration::Never};
+constexpr RenderingChoice kSoftware{
+    .gtkRenderer = GtkRenderer::Cairo, .webAcceleration = WebAcceleration::Never, .gdkGl = GdkGl::Off};
+constexpr RenderingChoice kSoftwareWithGdkGl{.gtkRenderer = GtkRenderer::Cairo,
+                                             .webAcceleration = WebAcceleration::Never};
 constexpr RenderingChoice kSoftwareWebOnly{.gtkRenderer = GtkRenderer::ToolkitDefault,
                                            .webAcceleration = WebAcceleration::Never};
 constexpr RenderingChoice kSoftwareGtkOnly{.gtkRenderer = GtkRenderer::Cairo,
-                                           .webAcceleration = WebAcceleration::ToolkitDefault};
+                                           .webAcceleration = WebAcceleration::ToolkitDefault,
+                                           .gdkGl = GdkGl::Off};
 
 struct Case {
     char const* name;
@@ -73,6 +77,11 @@ Case const kCases[] = {
      GpuPresence::Absent,
      {{"GSK_RENDERER", "gl"}, {"WEBKIT_FORCE_COMPOSITING_MODE", "1"}},
      kDefaults},
+    {"the user's GDK_DEBUG keeps GDK's GL",
+     GpuPresence::Absent,
+     {{"GDK_DEBUG", "events"}},
+     kSoftwareWithGdkGl},
+    {"an empty GDK_DEBUG is no choice", GpuPresence::Absent, {{"GDK_DEBUG", ""}}, kSoftware},
     {"an unrelated WebKit variable is no choice", GpuPresence::Absent, {{"WEBKIT_DEBUG", "all"}}, kSoftware},
 };
 
@@ -84,6 +93,7 @@ TEST(RenderingChoice, FollowsTheMachineAndTheUsersVariables) {
         });
         EXPECT_EQ(chosen.gtkRenderer, expected.gtkRenderer) << name;
         EXPECT_EQ(chosen.webAcceleration, expected.webAcceleration) << name;
+        EXPECT_EQ(chosen.gdkGl, expected.gdkGl) << name;
     }
 }
 
@@ -116,21 +126,34 @@ struct ApplyCase {
     char const* name;
     Environment environment;
     char const* gskRendererAfter;
+    char const* gdkDebugAfter;
 };
 
 // Software GL forced by the environment makes the outcome the same on every machine.
 ApplyCase const kApplyCases[] = {
-    {"GTK is told to draw with cairo", {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", ""}}, "cairo"},
-    {"the user's renderer stays", {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", "ngl"}}, "ngl"},
+    {"GTK is told to draw with cairo and without GL",
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", ""}, {"GDK_DEBUG", ""}},
+     "cairo",
+     "gl-disable"},
+    {"the user's renderer stays, and GDK's GL with it",
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", "ngl"}, {"GDK_DEBUG", ""}},
+     "ngl",
+     ""},
+    {"the user's GDK_DEBUG stays",
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", ""}, {"GDK_DEBUG", "misc"}},
+     "cairo",
+     "misc"},
 };
 
-TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariable) {
-    for (auto const& [name, environment, gskRendererAfter] : kApplyCases) {
+TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariables) {
+    for (auto const& [name, environment, gskRendererAfter, gdkDebugAfter] : kApplyCases) {
         ScopedEnvironment scoped(environment);
         RenderingChoice const chosen = ApplyRenderingChoice();
         EXPECT_EQ(chosen.webAcceleration, WebAcceleration::Never) << name;
         char const* renderer = std::getenv("GSK_RENDERER");
         EXPECT_STREQ(renderer ? renderer : "", gskRendererAfter) << name;
+        char const* gdkDebug = std::getenv("GDK_DEBUG");
+        EXPECT_STREQ(gdkDebug ? gdkDebug : "", gdkDebugAfter) << name;
     }
 }
 

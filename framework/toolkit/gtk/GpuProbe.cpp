@@ -43,6 +43,8 @@ RenderingChoice ApplyRenderingChoice() {
         ProbeGpu(), [](std::string_view name) { return g_getenv(std::string(name).c_str()); });
     if (choice.gtkRenderer == GtkRenderer::Cairo)
         g_setenv("GSK_RENDERER", "cairo", TRUE);
+    if (choice.gdkGl == GdkGl::Off)
+        g_setenv("GDK_DEBUG", "gl-disable", TRUE);
     return choice;
 }
 

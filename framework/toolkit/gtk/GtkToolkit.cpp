@@ -59,25 +59,26 @@ GtkToolkit::~GtkToolkit() {
 }
 
 void GtkToolkit::PrepareWebEngine() {
+    ChooseRenderingOnce();
     OpenDisplay();
     if (m_webEngine)
         return;
-    ChooseRenderingOnce();
     m_webEngine = std::make_unique<WebEngine>();
 }
 
 void GtkToolkit::ChooseRenderingOnce() {
-    // Before GTK draws and before the web engine starts its threads: the choice may set GSK_RENDERER.
+    // Before GTK opens the display and before the web engine starts its threads: the choice may set
+    // GSK_RENDERER and GDK_DEBUG.
     if (!m_rendering)
         m_rendering = ApplyRenderingChoice();
 }
 
 void GtkToolkit::Initialise(ToolkitClient& client) {
+    ChooseRenderingOnce();
     OpenDisplay();
     m_client = &client;
     if (m_application)
         return;
-    ChooseRenderingOnce();
     // No application id and not unique: no name is claimed on the session bus, and any number of
     // instances can run side by side.
     m_application = GObjectPtr<GtkApplication>::Adopt(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE));

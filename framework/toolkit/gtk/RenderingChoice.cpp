@@ -44,8 +44,11 @@ RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& enviro
     if (!software)
         return {};
     RenderingChoice choice;
-    if (!IsSet(environment("GSK_RENDERER")))
+    if (!IsSet(environment("GSK_RENDERER"))) {
         choice.gtkRenderer = GtkRenderer::Cairo;
+        if (!IsSet(environment("GDK_DEBUG")))
+            choice.gdkGl = GdkGl::Off;
+    }
     if (!UserChoseWebKitRendering(environment))
         choice.webAcceleration = WebAcceleration::Never;
     return choice;

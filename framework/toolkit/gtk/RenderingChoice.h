@@ -17,6 +17,11 @@ enum class GtkRenderer {
     Cairo,          // GSK_RENDERER=cairo is set before GTK draws its first window.
 };
 
+enum class GdkGl {
+    ToolkitDefault, // GDK_DEBUG is left as it is.
+    Off, // GDK_DEBUG=gl-disable is set before GTK opens the display: no GL driver is loaded at all.
+};
+
 enum class WebAcceleration {
     ToolkitDefault, // The web view's hardware-acceleration policy is left at WebKit's default.
     Never,          // The web view draws its content without hardware acceleration.
@@ -25,15 +30,19 @@ enum class WebAcceleration {
 struct RenderingChoice {
     GtkRenderer gtkRenderer{GtkRenderer::ToolkitDefault};
     WebAcceleration webAcceleration{WebAcceleration::ToolkitDefault};
+    GdkGl gdkGl{GdkGl::ToolkitDefault};
 
     bool operator==(RenderingChoice const&) const = default;
 };
 
 // Without a GPU, software GL does the drawing, and there GTK's cairo renderer and WebKit without hardware
-// acceleration put the page on the screen sooner and in less memory; with a GPU the toolkit's defaults stay.
+// acceleration put the page on the screen sooner and in less memory, and with the cairo renderer GDK needs
+// no GL either (it would load the software driver only to pick a visual); with a GPU the toolkit's defaults
+// stay.
 // Software GL forced by the environment (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
-// driver) counts as no GPU. The user's own choice wins: a non-empty GSK_RENDERER keeps GTK's renderer, and
-// any of WebKit's own rendering variables (kWebKitRenderingVariables) keeps WebKit's.
+// driver) counts as no GPU. The user's own choice wins: a non-empty GSK_RENDERER keeps GTK's renderer and
+// its GL, a non-empty GDK_DEBUG keeps GDK's GL, and any of WebKit's own rendering variables
+// (kWebKitRenderingVariables) keeps WebKit's.
 RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& environment);
 
 // The variables through which WebKitGTK 6.0 lets a user choose how it draws.
