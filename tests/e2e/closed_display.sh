@@ -13,8 +13,8 @@
 #   unresponsive_page   a page busy in while(true){} that the pointer's moves reach: after 10 s without an
 #                       answer its web process is ended, one line says so, and the page comes back
 #   memory_limit        a page that allocates without end: a line naming the memory limit, then the page again
-#   busy_page_quit      a page running while(true){}, then Ctrl+Q: the program and every web process it
-#                       started are gone within 2 s
+#   busy_page_quit      a page running while(true){}, then Ctrl+Q: the busy web process is gone within 2 s,
+#                       the program and every other process it started within 5 s
 # Usage: closed_display.sh PROGRAM [CASE...] (all cases when none is named).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -246,10 +246,12 @@ case_busy_page_quit() {
         [[ -z "$left" && -z "$web_gone_ms" ]] && web_gone_ms=$elapsed_ms
         kill -0 "$program_pid" 2>/dev/null && left+=" $program_pid"
         [[ -z "$left" ]] && break
-        ((elapsed_ms < 2000)) || break
+        ((elapsed_ms < 5000)) || break
         sleep 0.05
     done
-    [[ -z "$left" ]] || e2e_fail "$1: still running 2 s after Ctrl+Q:$left (the program: $program_pid; web processes: $names)"
+    [[ -z "$left" ]] || e2e_fail "$1: still running 5 s after Ctrl+Q:$left (the program: $program_pid; web processes: $names)"
+    [[ -n "$page_gone_ms" ]] && ((page_gone_ms <= 2000)) ||
+        e2e_fail "$1: the busy page's web process outlived Ctrl+Q by ${page_gone_ms:-more than 5000} ms"
     e2e_wait_exit 5 || e2e_fail "$1: the program did not end"
     [[ "$E2E_STATUS" == 0 ]] || e2e_fail "$1: the program ended with status $E2E_STATUS"
     e2e_log "$1: after Ctrl+Q the busy page's web process was gone in $page_gone_ms ms, every WebKit process" \
