@@ -18,9 +18,9 @@
 # Usage: closed_display.sh PROGRAM [CASE...] (all cases when none is named).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-program=${1:?"usage: $0 PROGRAM [CASE...]"}
+e2e_program_argument "$@"
+program=$E2E_PROGRAM
 shift
-[[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
 
 all_cases=(context_menu inspector_keys print file_chooser killed_web_process unresponsive_page memory_limit
     busy_page_quit)

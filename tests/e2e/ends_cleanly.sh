@@ -5,17 +5,11 @@
 # display and ends with status 1, without starting the web engine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-program=${1:?"usage: $0 PROGRAM"}
-[[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
+e2e_program_argument "$@"
+program=$E2E_PROGRAM
 
 e2e_init
 
-# The program's own standard error, without what the session bus it runs under writes there and without
-# the GLib warnings of WebKit's sandboxed processes, which name themselves "(process:N)" and may come as
-# their process is ended.
-program_stderr() {
-    e2e_stderr | grep -v -e '^dbus-daemon\[' -e '^(process:[0-9]*):' -e '^$' || true
-}
 e2e_start_display
 
 # Waits until the program's temporary folder holds something (the page's base is made), at most 20 s.
@@ -44,13 +38,13 @@ wait_web_processes() {
 
 for signal in TERM INT HUP; do
     e2e_start_program "$program"
-    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(program_stderr)"
+    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(e2e_program_stderr)"
     wait_temporary_items || e2e_fail "SIG$signal: the page's base was never made"
     web=$(wait_web_processes) || e2e_fail "SIG$signal: no web process started"
     kill -s "$signal" "$E2E_PROGRAM_PID"
     e2e_wait_exit 15 || e2e_fail "SIG$signal did not end the program"
-    [[ "$E2E_STATUS" == 0 ]] || e2e_fail "SIG$signal: status $E2E_STATUS, not 0; stderr: $(program_stderr)"
-    [[ -z "$(program_stderr)" ]] || e2e_fail "SIG$signal: the program wrote: $(program_stderr)"
+    [[ "$E2E_STATUS" == 0 ]] || e2e_fail "SIG$signal: status $E2E_STATUS, not 0; stderr: $(e2e_program_stderr)"
+    [[ -z "$(e2e_program_stderr)" ]] || e2e_fail "SIG$signal: the program wrote: $(e2e_program_stderr)"
     e2e_expect_no_temporary_items
     # shellcheck disable=SC2086 # one PID a word
     left=$(e2e_wait_gone $web) || e2e_fail "SIG$signal: web processes left running: $left"
@@ -73,12 +67,12 @@ while kill -0 "$E2E_RUNNER_PID" 2>/dev/null; do
     sleep 0.01
 done
 e2e_wait_exit 5 || e2e_fail "without a display the program did not end"
-[[ "$E2E_STATUS" == 1 ]] || e2e_fail "without a display: status $E2E_STATUS, not 1; stderr: $(program_stderr)"
-lines=$(program_stderr | wc -l)
-[[ "$lines" == 1 ]] || e2e_fail "without a display: $lines lines on standard error, not one: $(program_stderr)"
-[[ "$(program_stderr)" == *"\":$number\""* ]] || e2e_fail "the line does not name the display :$number: $(program_stderr)"
+[[ "$E2E_STATUS" == 1 ]] || e2e_fail "without a display: status $E2E_STATUS, not 1; stderr: $(e2e_program_stderr)"
+lines=$(e2e_program_stderr | wc -l)
+[[ "$lines" == 1 ]] || e2e_fail "without a display: $lines lines on standard error, not one: $(e2e_program_stderr)"
+[[ "$(e2e_program_stderr)" == *"\":$number\""* ]] || e2e_fail "the line does not name the display :$number: $(e2e_program_stderr)"
 [[ -z "$started" ]] || e2e_fail "without a display the program started: $started"
 e2e_expect_no_temporary_items
-e2e_log "without a display: status 1 and one line: $(program_stderr)"
+e2e_log "without a display: status 1 and one line: $(e2e_program_stderr)"
 
 e2e_log "PASS: SIGTERM, SIGINT and SIGHUP ended the program cleanly; a missing display was named"

@@ -161,6 +161,19 @@ e2e_stderr() {
     cat "$E2E_TMP/stderr"
 }
 
+# What the program itself wrote on standard error: without the lines of the session bus it runs under, and
+# without the GLib warnings of the web engine's sandboxed processes, which name themselves "(process:N)"
+# with a PID of their own namespace and may come as such a process is ended. The program's own warnings,
+# "(process:PID)" with its real PID, stay.
+e2e_program_stderr() {
+    local pid
+    pid=$(cat "$E2E_TMP/program.pid" 2>/dev/null || true)
+    e2e_stderr | awk -v own="(process:$pid):" '
+        /^dbus-daemon\[/ || /^$/ { next }
+        match($0, /\(process:[0-9]+\):/) && substr($0, RSTART, RLENGTH) != own { next }
+        { print }'
+}
+
 # Prints the PIDs of every process below process $1 (the web engine's processes, for the program).
 e2e_descendants() {
     local parent=$1 child

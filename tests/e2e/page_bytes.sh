@@ -5,8 +5,8 @@
 # is read back from a screenshot. The cases share one display; the program starts once for each.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-program=${1:?"usage: $0 PROGRAM"}
-[[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
+e2e_program_argument "$@"
+program=$E2E_PROGRAM
 command -v iconv >/dev/null || e2e_fail "iconv is needed to write the UTF-16 pages"
 
 right=2E8B57

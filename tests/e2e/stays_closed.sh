@@ -8,15 +8,11 @@
 # file and why, and status 0 at Ctrl+Q.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-program=${1:?"usage: $0 PROGRAM"}
-[[ -x "$program" ]] || e2e_fail "no program at $program (build the target dorvo_display)"
+e2e_program_argument "$@"
+program=$E2E_PROGRAM
 
 e2e_init
 
-# The program's own standard error, without what the session bus it runs under writes there.
-program_stderr() {
-    e2e_stderr | grep -v '^dbus-daemon\[' || true
-}
 bundle=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$program")")")")
 bundled_program="$bundle/Contents/MacOS/$(basename "$program")"
 page="$bundle/Contents/Resources/dorvo-display ONE.html"
@@ -42,7 +38,7 @@ quit_normally() {
     e2e_wait_active "$window" 10 || e2e_fail "$what: the window did not get the focus"
     e2e_key ctrl+q
     e2e_wait_exit 10 || e2e_fail "$what: Ctrl+Q did not end the program"
-    [[ "$E2E_STATUS" == 0 ]] || e2e_fail "$what: status $E2E_STATUS, not 0; stderr: $(program_stderr)"
+    [[ "$E2E_STATUS" == 0 ]] || e2e_fail "$what: status $E2E_STATUS, not 0; stderr: $(e2e_program_stderr)"
 }
 
 # --- Planted resources ---
@@ -57,7 +53,7 @@ printf '%s\n' "document.documentElement.style.background = '#FF0000';" \
 printf '%s\n' "html, body { background: #FF0000 !important; }" >"${planted[1]}"
 
 e2e_start_program "$bundled_program"
-window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "no window; stderr: $(program_stderr)"
+window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "no window; stderr: $(e2e_program_stderr)"
 seen=$(wait_centre_colour "$page_colour") || e2e_fail "the page shows $seen, not its own $page_colour"
 # Whatever the page could have fetched has had its time.
 sleep 1
@@ -91,12 +87,12 @@ for row in "${cases[@]}"; do
     rm -rf "$page"
     "$make"
     e2e_start_program "$bundled_program"
-    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "$what: no window; stderr: $(program_stderr)"
+    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "$what: no window; stderr: $(e2e_program_stderr)"
     seen=$(wait_centre_colour FFFFFF) || e2e_fail "$what: the page shows $seen, not the blank white page"
     quit_normally "$window" "$what"
-    lines=$(program_stderr | wc -l)
-    [[ "$lines" == 1 ]] || e2e_fail "$what: $lines lines on standard error, not one: $(program_stderr)"
-    line=$(program_stderr)
+    lines=$(e2e_program_stderr | wc -l)
+    [[ "$lines" == 1 ]] || e2e_fail "$what: $lines lines on standard error, not one: $(e2e_program_stderr)"
+    line=$(e2e_program_stderr)
     [[ "$line" == *"\"$named\""* ]] || e2e_fail "$what: the line does not name \"$named\": $line"
     [[ "$line" == *"$reason"* ]] || e2e_fail "$what: the line does not say \"$reason\": $line"
     e2e_expect_no_temporary_items

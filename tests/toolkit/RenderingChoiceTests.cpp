@@ -29,8 +29,7 @@ constexpr RenderingChoice kSoftwareWithGdkGl{.gtkRenderer = GtkRenderer::Cairo,
 constexpr RenderingChoice kSoftwareWebOnly{.gtkRenderer = GtkRenderer::ToolkitDefault,
                                            .webAcceleration = WebAcceleration::Never};
 constexpr RenderingChoice kSoftwareGtkOnly{.gtkRenderer = GtkRenderer::Cairo,
-                                           .webAcceleration = WebAcceleration::ToolkitDefault,
-                                           .gdkGl = GdkGl::Off};
+                                           .webAcceleration = WebAcceleration::ToolkitDefault};
 
 struct Case {
     char const* name;
@@ -127,26 +126,39 @@ struct ApplyCase {
     Environment environment;
     char const* gskRendererAfter;
     char const* gdkDebugAfter;
+    char const* webKitDmabufAfter;
 };
 
 // Software GL forced by the environment makes the outcome the same on every machine.
 ApplyCase const kApplyCases[] = {
-    {"GTK is told to draw with cairo and without GL",
-     {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", ""}, {"GDK_DEBUG", ""}},
+    {"GTK is told to draw with cairo and without GL, and WebKit not to look for GL",
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"},
+      {"GSK_RENDERER", ""},
+      {"GDK_DEBUG", ""},
+      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""}},
      "cairo",
-     "gl-disable"},
+     "gl-disable",
+     "1"},
     {"the user's renderer stays, and GDK's GL with it",
-     {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", "ngl"}, {"GDK_DEBUG", ""}},
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"},
+      {"GSK_RENDERER", "ngl"},
+      {"GDK_DEBUG", ""},
+      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""}},
      "ngl",
+     "",
      ""},
     {"the user's GDK_DEBUG stays",
-     {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"GSK_RENDERER", ""}, {"GDK_DEBUG", "misc"}},
+     {{"LIBGL_ALWAYS_SOFTWARE", "1"},
+      {"GSK_RENDERER", ""},
+      {"GDK_DEBUG", "misc"},
+      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""}},
      "cairo",
-     "misc"},
+     "misc",
+     ""},
 };
 
 TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariables) {
-    for (auto const& [name, environment, gskRendererAfter, gdkDebugAfter] : kApplyCases) {
+    for (auto const& [name, environment, gskRendererAfter, gdkDebugAfter, webKitDmabufAfter] : kApplyCases) {
         ScopedEnvironment scoped(environment);
         RenderingChoice const chosen = ApplyRenderingChoice();
         EXPECT_EQ(chosen.webAcceleration, WebAcceleration::Never) << name;
@@ -154,6 +166,8 @@ TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariables) {
         EXPECT_STREQ(renderer ? renderer : "", gskRendererAfter) << name;
         char const* gdkDebug = std::getenv("GDK_DEBUG");
         EXPECT_STREQ(gdkDebug ? gdkDebug : "", gdkDebugAfter) << name;
+        char const* webKitDmabuf = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+        EXPECT_STREQ(webKitDmabuf ? webKitDmabuf : "", webKitDmabufAfter) << name;
     }
 }
 

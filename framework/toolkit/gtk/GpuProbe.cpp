@@ -43,8 +43,10 @@ RenderingChoice ApplyRenderingChoice() {
         ProbeGpu(), [](std::string_view name) { return g_getenv(std::string(name).c_str()); });
     if (choice.gtkRenderer == GtkRenderer::Cairo)
         g_setenv("GSK_RENDERER", "cairo", TRUE);
-    if (choice.gdkGl == GdkGl::Off)
+    if (choice.gdkGl == GdkGl::Off) {
         g_setenv("GDK_DEBUG", "gl-disable", TRUE);
+        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
+    }
     return choice;
 }
 

@@ -44,13 +44,14 @@ RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& enviro
     if (!software)
         return {};
     RenderingChoice choice;
-    if (!IsSet(environment("GSK_RENDERER"))) {
+    if (!IsSet(environment("GSK_RENDERER")))
         choice.gtkRenderer = GtkRenderer::Cairo;
-        if (!IsSet(environment("GDK_DEBUG")))
-            choice.gdkGl = GdkGl::Off;
-    }
     if (!UserChoseWebKitRendering(environment))
         choice.webAcceleration = WebAcceleration::Never;
+    // Only where neither GTK nor WebKit will draw with GL may GDK go without it.
+    if (choice.gtkRenderer == GtkRenderer::Cairo && choice.webAcceleration == WebAcceleration::Never &&
+        !IsSet(environment("GDK_DEBUG")))
+        choice.gdkGl = GdkGl::Off;
     return choice;
 }
 

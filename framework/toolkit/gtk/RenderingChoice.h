@@ -37,12 +37,12 @@ struct RenderingChoice {
 
 // Without a GPU, software GL does the drawing, and there GTK's cairo renderer and WebKit without hardware
 // acceleration put the page on the screen sooner and in less memory, and with the cairo renderer GDK needs
-// no GL either (it would load the software driver only to pick a visual); with a GPU the toolkit's defaults
-// stay.
+// no GL either (it would load the software driver only to pick a visual), nor does WebKit without
+// acceleration; with a GPU the toolkit's defaults stay.
 // Software GL forced by the environment (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
 // driver) counts as no GPU. The user's own choice wins: a non-empty GSK_RENDERER keeps GTK's renderer and
-// its GL, a non-empty GDK_DEBUG keeps GDK's GL, and any of WebKit's own rendering variables
-// (kWebKitRenderingVariables) keeps WebKit's.
+// its GL, any of WebKit's own rendering variables (kWebKitRenderingVariables) keeps WebKit's and GDK's GL,
+// and a non-empty GDK_DEBUG keeps GDK's GL.
 RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& environment);
 
 // The variables through which WebKitGTK 6.0 lets a user choose how it draws.
