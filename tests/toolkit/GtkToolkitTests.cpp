@@ -77,6 +77,15 @@ protected:
     }
 
     // A window of `size`, titled after the test, made and shown; waits until the window manager shows it.
+    // A window of `size` that `webView` fills, showing the blue page.
+    std::unique_ptr<WindowPeer> ShowBluePage(WebViewPeer& webView, Size size = {400, 300}) {
+        return ShowWindow(size, [&](WindowPeer& peer) {
+            webView.SetFrame({0, 0, size.width, size.height});
+            peer.AddControl(webView);
+            webView.LoadHTML(std::make_shared<std::string const>(kBluePage), "");
+        });
+    }
+
     std::unique_ptr<WindowPeer> ShowWindow(Size size, std::function<void(WindowPeer&)> const& prepare = {}) {
         auto window = m_toolkit->CreateWindow(m_window);
         window->SetTitle(Title());
@@ -306,11 +315,7 @@ TEST_F(GtkToolkitTest, AcceleratorsReachMenuCommandsBeforeTheWebView) {
     m_toolkit->SetApplicationMenuBar(&bar);
 
     auto webView = m_toolkit->CreateWebView(m_control, m_web);
-    auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
-        webView->SetFrame({0, 0, 400, 300});
-        peer.AddControl(*webView);
-        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "");
-    });
+    auto window = ShowBluePage(*webView);
     ASSERT_TRUE(ShowsColour(200, 250, "3366CC"));
     webView->GrabFocus();
     ASSERT_TRUE(RunUntil([&] { return webView->HasFocus() && m_control.focusReceived > 0; }));
@@ -361,11 +366,7 @@ TEST_F(GtkToolkitTest, FullScreenFillsTheScreenAndTheOwnMenuBarComesAndGoes) {
 
 TEST_F(GtkToolkitTest, SecondaryClickAsksForAContextMenu) {
     auto webView = m_toolkit->CreateWebView(m_control, m_web);
-    auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
-        webView->SetFrame({0, 0, 400, 300});
-        peer.AddControl(*webView);
-        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "");
-    });
+    auto window = ShowBluePage(*webView);
     ASSERT_TRUE(ShowsColour(200, 250, "3366CC"));
     auto geometry = WindowGeometry(*FindWindow(Title()));
     ASSERT_TRUE(geometry);
@@ -386,11 +387,7 @@ class PeerDestroyedInItsCallback : public GtkToolkitTest, public ::testing::With
 
 TEST_P(PeerDestroyedInItsCallback, DoesNotCrash) {
     auto webView = m_toolkit->CreateWebView(m_control, m_web);
-    auto window = ShowWindow({300, 200}, [&](WindowPeer& peer) {
-        webView->SetFrame({0, 0, 300, 200});
-        peer.AddControl(*webView);
-        webView->LoadHTML(std::make_shared<std::string const>(kBluePage), "");
-    });
+    auto window = ShowBluePage(*webView, {300, 200});
     // As the framework closes a window: its controls' native sides first, then its own.
     auto destroy = [&] {
         webView.reset();
