@@ -81,35 +81,24 @@ void ReadAll(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// The floor: one read() into a buffer of the file's size, with nothing around it.
-void PlainRead(benchmark::State& state) {
-    auto const size = static_cast<std::size_t>(state.range(0));
-    auto const& path = PathOfFile(size);
-    for (auto _ : state) {
-        int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        auto buffer = std::make_unique_for_overwrite<char[]>(size);
-        auto count = ::read(descriptor, buffer.get(), size);
-        ::close(descriptor);
-        if (count != static_cast<ssize_t>(size))
-            state.SkipWithError("read() gave a short count");
-        benchmark::DoNotOptimize(buffer.get());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
+enum class Pages { Ordinary, Huge };
 
-// The same read into a buffer that asks for huge pages: what a buffer backed by huge pages would gain.
-void PlainReadIntoHugePages(benchmark::State& state) {
+// The floor: one read() into a buffer of the file's size, with nothing around it; with Pages::Huge the
+// buffer asks for huge pages first, which shows what a buffer backed by them gains.
+void PlainRead(benchmark::State& state, Pages pages) {
     auto const size = static_cast<std::size_t>(state.range(0));
     auto const& path = PathOfFile(size);
     for (auto _ : state) {
         int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         auto buffer = std::make_unique_for_overwrite<char[]>(size);
-        auto const pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        auto const begin =
-            (reinterpret_cast<std::uintptr_t>(buffer.get()) + pageSize - 1) / pageSize * pageSize;
-        auto const end = (reinterpret_cast<std::uintptr_t>(buffer.get()) + size) / pageSize * pageSize;
-        if (end > begin)
-            ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        if (pages == Pages::Huge) {
+            auto const pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            auto const begin =
+                (reinterpret_cast<std::uintptr_t>(buffer.get()) + pageSize - 1) / pageSize * pageSize;
+            auto const end = (reinterpret_cast<std::uintptr_t>(buffer.get()) + size) / pageSize * pageSize;
+            if (end > begin)
+                ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        }
         auto count = ::read(descriptor, buffer.get(), size);
         ::close(descriptor);
         if (count != static_cast<ssize_t>(size))
@@ -124,8 +113,14 @@ void PageSizes(benchmark::internal::Benchmark* benchmark) {
         benchmark->Arg(size);
 }
 
-BENCHMARK(PlainRead)->Apply(PageSizes)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(PlainReadIntoHugePages)->Apply(PageSizes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainRead, OrdinaryPages, Pages::Ordinary)
+    ->Apply(PageSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PlainRead, HugePages, Pages::Huge)
+    ->Apply(PageSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 BENCHMARK(ReadAll)->Apply(PageSizes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
