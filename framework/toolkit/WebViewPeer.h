@@ -34,9 +34,10 @@ using PageBytes = std::shared_ptr<std::string const>;
 // A native web view.
 class WebViewPeer : public ControlPeer {
 public:
-    // Shows `html` as the page, byte for byte (the engine detects the encoding), with the file at the
-    // absolute path `basePath` as the base that relative references resolve against ("": no base). A null
-    // `html` shows an empty page.
+    // Shows `html` as the page, byte for byte (the engine detects the encoding). The file at the absolute
+    // path `basePath` ("": no base) names the page's address, one for each base; relative references find
+    // nothing there, the base file's folder included. The view keeps `html` while it lives, so every reload
+    // shows it again, never the base file. A null `html` shows an empty page.
     virtual void LoadHTML(PageBytes html, std::string_view basePath) = 0;
 };
 

@@ -15,6 +15,8 @@
 #   memory_limit        a page that allocates without end: a line naming the memory limit, then the page again
 #   busy_page_quit      a page running while(true){}, then Ctrl+Q: the busy web process is gone within 2 s,
 #                       the program and every other process it started within 5 s
+#   page_reload         a page that calls location.reload() once takes its colour only after the reload:
+#                       the reload shows the page's text again, not its empty base file
 # Usage: closed_display.sh PROGRAM [CASE...] (all cases when none is named).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -23,7 +25,7 @@ program=$E2E_PROGRAM
 shift
 
 all_cases=(context_menu inspector_keys print file_chooser killed_web_process unresponsive_page memory_limit
-    busy_page_quit)
+    busy_page_quit page_reload)
 cases=("$@")
 ((${#cases[@]} > 0)) || cases=("${all_cases[@]}")
 
@@ -273,6 +275,21 @@ case_unresponsive_page() {
     e2e_stderr | grep -q 'stopped answering' || e2e_fail "$1: no line says the web process stopped answering"
     e2e_log "$1: the web process was ended $((($(date +%s%N) - started) / 1000000)) ms after the page went busy"
     wait_colour "$page_colour" 20 || e2e_fail "$1: the page did not come back"
+    quit_case "$1"
+}
+
+case_page_reload() {
+    # The hash survives the reload and tells the page it has been reloaded; until then it is the other colour.
+    write_page "<script>
+        if (location.hash !== '#reloaded') {
+            document.body.style.background = '#$other_colour';
+            location.hash = 'reloaded';
+            location.reload();
+        }
+        </script>"
+    start_case "$1"
+    sleep 1
+    expect_page_still_shown "$1"
     quit_case "$1"
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -262,7 +265,8 @@ TEST_F(GtkToolkitTest, WebViewShowsThePage) {
 }
 
 // The page is bytes with their length: the markup after a NUL byte still takes effect. The view is handed
-// the only hold on the bytes, so it must keep them for as long as the engine reads them, and let go after.
+// the only hold on the bytes, so it must keep them for as long as it may show the page again, and let go
+// when it goes.
 TEST_F(GtkToolkitTest, WebViewShowsTheMarkupAfterANulByte) {
     using namespace std::string_literals;
     auto const page = "<html><body style='margin:0; background:#CC3333'>before\0after"
@@ -278,7 +282,40 @@ TEST_F(GtkToolkitTest, WebViewShowsTheMarkupAfterANulByte) {
         webView->LoadHTML(std::move(bytes), "");
     });
     EXPECT_TRUE(ShowsColour(200, 250, "3366CC"));
-    EXPECT_TRUE(RunUntil([&] { return held.expired(); })) << "the view kept the bytes after the page showed";
+    RunFor(200ms);
+    EXPECT_FALSE(held.expired()) << "the view let go of the page it may have to show again";
+    webView.reset();
+    window.reset();
+    EXPECT_TRUE(RunUntil([&] { return held.expired(); })) << "the bytes outlived the view";
+}
+
+// A page's own reload shows the page's text again, not its base file (an empty file here), and a reference
+// relative to the base finds nothing: the page takes its colour only when the script beside it did not load.
+TEST_F(GtkToolkitTest, WebViewReloadShowsThePageAgain) {
+    char folderTemplate[] = "/tmp/toolkit-base-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    struct RemovedAtEnd {
+        std::filesystem::path folder;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } const folder{folderTemplate};
+    auto const base = folder.folder / "base.html";
+    std::ofstream(base).flush();
+    std::ofstream(folder.folder / "planted.js") << "window.planted = true;";
+    auto const page = std::make_shared<std::string const>(
+        "<html><body style='margin:0; background:#CC3333'><script src='planted.js'></script><script>"
+        "if (location.hash !== '#again') { location.hash = 'again'; location.reload(); }"
+        "else if (!window.planted) document.body.style.background = '#3366CC';"
+        "</script></body></html>");
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
+    auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
+        webView->SetFrame({0, 0, 400, 300});
+        peer.AddControl(*webView);
+        webView->LoadHTML(page, base.string());
+    });
+    EXPECT_TRUE(ShowsColour(200, 250, "3366CC"));
 }
 
 TEST_F(GtkToolkitTest, ControlsShowOnlyWhereTheirFramesMeetTheContentArea) {

@@ -1,6 +1,7 @@
 #include "toolkit/gtk/GtkWebViewPeer.h"
 
 #include "toolkit/gtk/ContextMenuRule.h"
+#include "toolkit/gtk/WebEngine.h"
 
 #include <memory>
 #include <string>
@@ -10,32 +11,29 @@ namespace framework::toolkit::gtk {
 
 namespace {
 
-// The GBytes WebKit reads the page from holds one reference to the shared text, released when WebKit lets
-// go of the bytes.
+// The GBytes the view is served holds one reference to the shared text, released when the view lets go of
+// the bytes (the next page, or the view's end).
 void on_page_bytes_released(gpointer holder) noexcept {
     std::unique_ptr<PageBytes>(static_cast<PageBytes*>(holder)).reset();
 }
 
 using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
 
+// From this size on the page goes to the engine as a stream over the view's own bytes, of which WebKit
+// then makes no copy; several copies of a large page would weigh more than the program itself. A smaller
+// page goes with the load, which puts it on the screen sooner.
+constexpr std::size_t kStreamedPageSize = 4 * 1024 * 1024;
+
+// No bytes at all is the empty page.
 BytesPtr BytesOver(PageBytes page) {
+    if (!page || page->empty())
+        return BytesPtr(g_bytes_new(nullptr, 0), g_bytes_unref);
     auto holder = std::make_unique<PageBytes>(std::move(page));
     auto const& text = **holder;
     BytesPtr bytes(g_bytes_new_with_free_func(text.data(), text.size(), on_page_bytes_released, holder.get()),
                    g_bytes_unref);
     holder.release();
     return bytes;
-}
-
-using GCharPtr = std::unique_ptr<char, decltype(&g_free)>;
-
-GCharPtr FileUri(std::string_view path) {
-    if (path.empty())
-        return GCharPtr(nullptr, g_free);
-    GError* error = nullptr;
-    GCharPtr uri(g_filename_to_uri(std::string(path).c_str(), nullptr, &error), g_free);
-    g_clear_error(&error);
-    return uri;
 }
 
 // Keeps the entries of `menu` that ContextMenuChoiceFor keeps, in their submenus too, and drops a submenu
@@ -104,16 +102,24 @@ GtkWebViewPeer::~GtkWebViewPeer() {
 }
 
 void GtkWebViewPeer::LoadHTML(PageBytes html, std::string_view basePath) {
-    auto const baseUri = FileUri(basePath);
-    // WebKit refuses empty bytes; no bytes at all is the empty page.
-    if (!html || html->empty()) {
-        webkit_web_view_load_html(View(), "", baseUri.get());
+    auto const bytes = BytesOver(std::move(html));
+    auto const size = g_bytes_get_size(bytes.get());
+    // The page's address is answered with the view's own bytes (WebEngine.h), so that every reload, WebKit's
+    // or the page's, shows this text again.
+    ServePage(View(), basePath, bytes.get());
+    auto const address = PageAddress(basePath);
+    if (size >= kStreamedPageSize) {
+        webkit_web_view_load_uri(View(), address.c_str());
+        return;
+    }
+    // WebKit refuses empty bytes.
+    if (size == 0) {
+        webkit_web_view_load_html(View(), "", address.c_str());
         return;
     }
     // The encoding is an empty name, not a null one: WebKit takes null for UTF-8 and would let that outrank
     // the page's own <meta charset>. Named by nobody, it is the engine's to find.
-    auto const bytes = BytesOver(std::move(html));
-    webkit_web_view_load_bytes(View(), bytes.get(), "text/html", "", baseUri.get());
+    webkit_web_view_load_bytes(View(), bytes.get(), "text/html", "", address.c_str());
 }
 
 bool GtkWebViewPeer::RunEditingCommand(EditingCommand command) {

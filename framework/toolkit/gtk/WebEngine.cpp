@@ -3,10 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace framework::toolkit::gtk {
 
 namespace {
+
+// The host of every page address; the path after it names the page's base.
+constexpr char kPageHost[] = "page";
+// Where a view keeps the page it is served (ServedPage).
+constexpr char kServedPageKey[] = "dorvo-served-page";
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr unsigned kLargestLimitMiB = 2048;
@@ -36,7 +44,58 @@ GObjectPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
     return context;
 }
 
+using GCharPtr = std::unique_ptr<char, decltype(&g_free)>;
+using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
+using UriPtr = std::unique_ptr<GUri, decltype(&g_uri_unref)>;
+
+// No base is the root folder, so that every page's address has a path.
+std::string PagePath(std::string_view basePath) {
+    return basePath.empty() ? std::string("/") : std::string(basePath);
+}
+
+struct ServedPage {
+    std::string path;
+    BytesPtr bytes;
+};
+
+void on_served_page_released(gpointer page) noexcept {
+    std::unique_ptr<ServedPage>(static_cast<ServedPage*>(page)).reset();
+}
+
+// Whether `address` is the page address whose decoded path is `path`: host and path the same, no query
+// (a fragment never reaches the engine's request).
+bool IsPageAddress(char const* address, std::string const& path) {
+    UriPtr uri(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr), g_uri_unref);
+    if (!uri)
+        return false;
+    char const* host = g_uri_get_host(uri.get());
+    return host && std::string_view(host) == kPageHost && path == g_uri_get_path(uri.get()) &&
+           !g_uri_get_query(uri.get());
+}
+
+void Refuse(WebKitURISchemeRequest* request) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not this view's page",
+                                webkit_uri_scheme_request_get_uri(request));
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
 } // namespace
+
+std::string PageAddress(std::string_view basePath) {
+    auto const path = PagePath(basePath);
+    GCharPtr address(
+        g_uri_join(G_URI_FLAGS_NONE, kPageScheme, nullptr, kPageHost, -1, path.c_str(), nullptr, nullptr),
+        g_free);
+    return address.get();
+}
+
+void ServePage(WebKitWebView* view, std::string_view basePath, GBytes* page) {
+    auto served = std::make_unique<ServedPage>(
+        ServedPage{.path = PagePath(basePath), .bytes = BytesPtr(g_bytes_ref(page), g_bytes_unref)});
+    // Replacing the data releases the page served before.
+    g_object_set_data_full(G_OBJECT(view), kServedPageKey, served.release(), on_served_page_released);
+}
 
 unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes) {
     if (physicalBytes == 0)
@@ -48,7 +107,9 @@ unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes) {
 WebEngine::WebEngine()
     : m_memoryLimitMiB(WebProcessMemoryLimitMiB(PhysicalMemoryBytes()))
     , m_networkSession(GObjectPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral()))
-    , m_context(NewContext(m_memoryLimitMiB)) {}
+    , m_context(NewContext(m_memoryLimitMiB)) {
+    webkit_web_context_register_uri_scheme(m_context.get(), kPageScheme, on_page_request, nullptr, nullptr);
+}
 
 WebEngine::~WebEngine() {
     EndWebProcesses();
@@ -75,6 +136,21 @@ void WebEngine::EndWebProcesses() {
 
 void WebEngine::on_view_finalized(gpointer self, GObject* view) noexcept {
     std::erase(static_cast<WebEngine*>(self)->m_views, reinterpret_cast<WebKitWebView*>(view));
+}
+
+void WebEngine::on_page_request(WebKitURISchemeRequest* request, gpointer) noexcept {
+    auto* view = webkit_uri_scheme_request_get_web_view(request);
+    auto const* served =
+        view ? static_cast<ServedPage const*>(g_object_get_data(G_OBJECT(view), kServedPageKey)) : nullptr;
+    if (!served || !IsPageAddress(webkit_uri_scheme_request_get_uri(request), served->path)) {
+        Refuse(request);
+        return;
+    }
+    // The stream reads the view's own bytes: WebKit's UI process gets no copy of the page to keep. The
+    // content type names no charset, so the engine finds the encoding as it would in a file.
+    auto stream = GObjectPtr<GInputStream>::Adopt(g_memory_input_stream_new_from_bytes(served->bytes.get()));
+    webkit_uri_scheme_request_finish(request, stream.get(),
+                                     static_cast<gint64>(g_bytes_get_size(served->bytes.get())), "text/html");
 }
 
 } // namespace framework::toolkit::gtk

@@ -5,6 +5,8 @@
 #include <webkit/webkit.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace framework::toolkit::gtk {
@@ -12,6 +14,22 @@ namespace framework::toolkit::gtk {
 // The memory limit of each web process, in MiB: the smaller of 2 GiB and a quarter of the machine's
 // memory (`physicalBytes`; 0 when unknown, which gives 2 GiB). Never under 64 MiB, which no page fits.
 unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes);
+
+// The scheme under which the engine answers each web view with its page from the view's own bytes: a large
+// page is loaded from there, so that WebKit makes no copy of it, and every reload, WebKit's or the page's,
+// gets the same bytes again. Nothing is registered for it with WebKit's security manager: like any scheme
+// WebKit does not know, it is not local (its pages reach no file:// address), not secure and not
+// CORS-enabled.
+inline constexpr char kPageScheme[] = "dorvo-page";
+
+// The address of a page whose base is the file at the absolute path `basePath` ("": no base, which is
+// the root folder's address): one address for each base.
+std::string PageAddress(std::string_view basePath);
+
+// From now on `view` is answered with `page`, as text/html whose encoding the engine detects, when it asks
+// for PageAddress(basePath), and with an error for every other address of the scheme (relative references
+// find nothing). The view holds a reference on `page` until it is served another page or finalized.
+void ServePage(WebKitWebView* view, std::string_view basePath, GBytes* page);
 
 // The web engine objects of one run, made together when the engine is first prepared and shared by every
 // web view: an ephemeral network session (the program persists nothing: no cookie, cache or local storage
@@ -39,6 +57,7 @@ public:
 
 private:
     static void on_view_finalized(gpointer self, GObject* view) noexcept;
+    static void on_page_request(WebKitURISchemeRequest* request, gpointer) noexcept;
 
     unsigned m_memoryLimitMiB;
     GObjectPtr<WebKitNetworkSession> m_networkSession;
