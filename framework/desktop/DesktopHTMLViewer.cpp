@@ -56,16 +56,12 @@ void DesktopHTMLViewer::LoadPage(SharedText source, Ref<FolderItem> const& baseF
 
 void DesktopHTMLViewer::ShowPageFromNow() {
     m_pageReturn.reset();
-    ShowKeptPage();
+    if (m_peer)
+        m_peer->LoadHTML(m_page.Buffer(), m_basePath);
     m_goodSpell = CurrentToolkit().StartTimer(RecoveryPause::kGoodSpell, [this] {
         m_pause.EndGoodSpell();
         m_goodSpell.reset();
     });
-}
-
-void DesktopHTMLViewer::ShowKeptPage() {
-    if (m_peer)
-        m_peer->LoadHTML(m_page.Buffer(), m_basePath);
 }
 
 void DesktopHTMLViewer::PeerWebProcessEnded(toolkit::WebProcessEnd why) {

@@ -51,8 +51,6 @@ protected:
 
 private:
     void PeerWebProcessEnded(toolkit::WebProcessEnd why) override;
-    // Hands the kept page to the engine again.
-    void ShowKeptPage();
     // Shows the kept page now, in place of any pending return, and starts its good spell.
     void ShowPageFromNow();
     void ScheduleReturnOfPage(toolkit::WebProcessEnd why);

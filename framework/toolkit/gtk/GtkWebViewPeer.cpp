@@ -17,8 +17,6 @@ void on_page_bytes_released(gpointer holder) noexcept {
     std::unique_ptr<PageBytes>(static_cast<PageBytes*>(holder)).reset();
 }
 
-using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
-
 // From this size on the page goes to the engine as a stream over the view's own bytes, of which WebKit
 // then makes no copy; several copies of a large page would weigh more than the program itself. A smaller
 // page goes with the load, which puts it on the screen sooner.

@@ -45,7 +45,6 @@ GObjectPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
 }
 
 using GCharPtr = std::unique_ptr<char, decltype(&g_free)>;
-using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
 using UriPtr = std::unique_ptr<GUri, decltype(&g_uri_unref)>;
 
 // No base is the root folder, so that every page's address has a path.
