@@ -1,8 +1,9 @@
 #include "app/App.h"
 
+#include "run/Run.h"
 #include "runtime/Cast.h"
+#include "runtime/EventQuery.h"
 #include "runtime/LazyClassRecord.h"
-#include "runtime/Runtime.h"
 
 #include <string>
 

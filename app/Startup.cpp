@@ -5,6 +5,7 @@
 #include "desktop/DesktopApplication.h"
 #include "doctypes/FileTypeGroup1.h"
 #include "menus/MainMenuBar.h"
+#include "run/Dispatch.h"
 #include "runtime/Cast.h"
 #include "runtime/Delegate.h"
 #include "window/Window1.h"

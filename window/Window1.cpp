@@ -2,8 +2,8 @@
 
 #include "desktop/RecordTables.h"
 #include "runtime/Cast.h"
+#include "runtime/EventQuery.h"
 #include "runtime/LazyClassRecord.h"
-#include "runtime/Runtime.h"
 
 #include <string>
 

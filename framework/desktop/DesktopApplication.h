@@ -3,8 +3,8 @@
 #include "desktop/DesktopMenuBar.h"
 #include "desktop/InstalledMenuBar.h"
 #include "desktop/MenuHandlerTable.h"
+#include "run/Run.h"
 #include "runtime/ClassRecord.h"
-#include "runtime/Runtime.h"
 
 #include <cstdint>
 #include <map>

@@ -2,9 +2,10 @@
 
 #include "desktop/FailPoints.h"
 #include "io/FolderItem.h"
+#include "run/Dispatch.h"
+#include "run/Run.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
-#include "runtime/Runtime.h"
 
 #include <chrono>
 #include <string>

@@ -1,9 +1,9 @@
 #include "desktop/DesktopTextArea.h"
 
 #include "desktop/FailPoints.h"
+#include "run/Run.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
-#include "runtime/Runtime.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "desktop/DesktopUIControl.h"
 
 #include "desktop/DesktopWindow.h"
+#include "run/Dispatch.h"
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
-#include "runtime/Runtime.h"
 
 #include <optional>
 

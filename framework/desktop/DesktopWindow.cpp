@@ -5,8 +5,9 @@
 #include "desktop/FailPoints.h"
 #include "desktop/RecordTables.h"
 #include "desktop/WindowList.h"
+#include "run/Dispatch.h"
+#include "run/Run.h"
 #include "runtime/MainThread.h"
-#include "runtime/Runtime.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "desktop/FileTypeRegistry.h"
 
-#include "runtime/Runtime.h"
+#include "run/RunScoped.h"
 
 #include <algorithm>
 
@@ -9,17 +9,14 @@ namespace framework {
 namespace {
 
 struct Registry {
-    std::uint64_t run{0};
     std::vector<FileTypeRegistry::Entry> entries;
     std::size_t registrations{0};
 };
 
 // The registry of the current run: a new run starts with an empty one.
 Registry& State() {
-    static Registry registry;
-    if (registry.run != _RuntimeRunNumber())
-        registry = Registry{.run = _RuntimeRunNumber(), .entries = {}, .registrations = 0};
-    return registry;
+    static RunScoped<Registry> registry;
+    return *registry;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "desktop/WindowList.h"
 
 #include "desktop/DesktopWindow.h"
-#include "runtime/Runtime.h"
+#include "run/RunScoped.h"
 
 #include <algorithm>
 
@@ -9,23 +9,17 @@ namespace framework {
 
 namespace {
 
-// What one run keeps; the finaliser registered with the run's first window clears it.
+// What one run keeps. When the run ends, the windows still kept are closed.
 struct ListState {
     std::vector<Ref<DesktopWindow>> windows;
     DesktopWindow const* frontmost{nullptr};
-    bool finaliserRegistered{false};
+
+    void Finish() { DesktopWindow::_CloseRemainingWindows(); }
 };
 
 ListState& State() {
-    static ListState state;
-    return state;
-}
-
-void EndOfRun() {
-    struct Reset {
-        ~Reset() { State() = ListState(); }
-    } reset;
-    DesktopWindow::_CloseRemainingWindows();
+    static RunScoped<ListState> state;
+    return *state;
 }
 
 } // namespace
@@ -34,10 +28,6 @@ void WindowList::Add(Ref<DesktopWindow> const& window) {
     auto& state = State();
     if (!window || std::ranges::find(state.windows, window) != state.windows.end())
         return;
-    if (!state.finaliserRegistered) {
-        _RuntimeAddFinaliser(EndOfRun);
-        state.finaliserRegistered = true;
-    }
     state.windows.push_back(window);
 }
 

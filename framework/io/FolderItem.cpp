@@ -3,9 +3,9 @@
 #include "io/FailPoints.h"
 #include "io/FileDescriptor.h"
 #include "io/TextInputStream.h"
+#include "run/Dispatch.h"
 #include "runtime/Exceptions.h"
 #include "runtime/LazyClassRecord.h"
-#include "runtime/Runtime.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,53 +1,50 @@
 #include "io/FailPoints.h"
 #include "io/FileDescriptor.h"
 #include "io/FolderItem.h"
+#include "run/RunScoped.h"
 #include "runtime/Exceptions.h"
-#include "runtime/Runtime.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace framework {
 
 namespace {
 
-// The run's private folder, the folders made and not yet removed, and the finaliser of the current run
-// that removes them.
+// The run's private folder, made on the run's first temporary item and removed, with everything in it, when
+// the run ends. Items may be asked for from any thread, hence the mutex.
 struct TemporaryFolders {
     std::mutex mutex;
     // The folder of the current run; "" until its first temporary item.
     std::string current;
-    // Kept over runs: a run that ended without its finalisers leaves its folder to the next run's.
-    std::vector<std::string> made;
-    // Expires when the run's finaliser has run or was dropped with the run, which is how the next
-    // temporary item knows that its run needs a folder and a finaliser of its own.
-    std::weak_ptr<void> finaliser;
+
+    TemporaryFolders() = default;
+    TemporaryFolders(TemporaryFolders const&) = delete;
+    TemporaryFolders& operator=(TemporaryFolders const&) = delete;
+    // A run that ended without finishing still leaves nothing behind.
+    ~TemporaryFolders() { Finish(); }
+
+    void Finish() {
+        std::string folder;
+        {
+            std::lock_guard lock(mutex);
+            folder.swap(current);
+        }
+        // remove_all does not follow symbolic links, so whatever was put in the folder cannot lead it out.
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
 };
 
 TemporaryFolders& Folders() {
-    static TemporaryFolders folders;
-    return folders;
-}
-
-void RemoveTemporaryFolders() {
-    std::vector<std::string> made;
-    {
-        std::lock_guard lock(Folders().mutex);
-        made.swap(Folders().made);
-        Folders().current.clear();
-    }
-    // remove_all does not follow symbolic links, so whatever was put in the folder cannot lead it out.
-    for (auto const& folder : made) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    static RunScoped<TemporaryFolders> folders;
+    return *folders;
 }
 
 [[noreturn]] void RaiseCannotMake(std::string const& what, std::string const& where, int errorNumber) {
@@ -71,12 +68,6 @@ std::string SystemTemporaryFolder() {
 
 // The current run's folder, made on its first call in the run. Called with the mutex held.
 std::string const& RunFolder(TemporaryFolders& folders) {
-    if (folders.finaliser.expired()) {
-        folders.current.clear();
-        auto token = std::make_shared<bool>(true);
-        folders.finaliser = token;
-        _RuntimeAddFinaliser([token] { RemoveTemporaryFolders(); });
-    }
     if (!folders.current.empty())
         return folders.current;
     auto system = SystemTemporaryFolder();
@@ -85,7 +76,6 @@ std::string const& RunFolder(TemporaryFolders& folders) {
     // user can enter it, so nothing can be planted beside the run's items.
     if (!::mkdtemp(path.data()))
         RaiseCannotMake("folder", system, errno);
-    folders.made.push_back(path);
     folders.current = std::move(path);
     return folders.current;
 }

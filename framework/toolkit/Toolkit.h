@@ -83,8 +83,4 @@ public:
     virtual std::unique_ptr<TextViewPeer> CreateTextView(ControlPeerClient& client) = 0;
 };
 
-// The toolkit of the build: GTK in the program, the recording stand-in in the tests. Defined by whichever
-// toolkit library is linked.
-std::unique_ptr<Toolkit> MakeToolkit();
-
 } // namespace framework::toolkit

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "io/FailPoints.h"
 #include "page/dorvodisplayONE.h"
-#include "runtime/Runtime.h"
+#include "run/Run.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 #include "desktop/FailPoints.h"
 #include "desktop/FileTypeRegistry.h"
 #include "desktop/WindowList.h"
-#include "runtime/FailPoints.h"
+#include "run/Dispatch.h"
+#include "run/FailPoints.h"
 #include "window/Window1.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,7 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
     };
     static char name[] = "dorvo-display";
     static char* argv[] = {name, nullptr};
+    testing_support::UseRecordingToolkit();
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ResetProgramState();
@@ -293,6 +295,7 @@ TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndNoEndLea
     };
     static char name[] = "dorvo-display";
     static char* argv[] = {name, nullptr};
+    testing_support::UseRecordingToolkit();
     testing_support::ScratchFolder tmpdir;
     std::optional<std::string> const previousTmpdir =
         std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "desktop/FailPoints.h"
 #include "desktop/WindowList.h"
 #include "runtime/Cast.h"
+#include "runtime/EventQuery.h"
 #include "window/Window1.h"
 
 #include <gtest/gtest.h>

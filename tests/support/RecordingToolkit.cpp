@@ -1,19 +1,11 @@
 #include "RecordingToolkit.h"
 
-#include "runtime/Runtime.h"
+#include "run/Run.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
-
-namespace framework::toolkit {
-
-std::unique_ptr<Toolkit> MakeToolkit() {
-    return std::make_unique<testing_support::RecordingToolkit>();
-}
-
-} // namespace framework::toolkit
 
 namespace testing_support {
 
@@ -50,6 +42,14 @@ void RequireInitialised(ToolkitClient const* client, std::string_view what) {
 }
 
 } // namespace
+
+std::unique_ptr<Toolkit> MakeRecordingToolkit() {
+    return std::make_unique<RecordingToolkit>();
+}
+
+void UseRecordingToolkit() {
+    framework::_RuntimeUseToolkit(MakeRecordingToolkit);
+}
 
 std::string Describe(EditingCommand command) {
     switch (command) {

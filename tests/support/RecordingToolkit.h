@@ -306,6 +306,11 @@ private:
     int m_textViewCount{0};
 };
 
+// A new recording toolkit, not yet initialised.
+std::unique_ptr<Toolkit> MakeRecordingToolkit();
+// Chooses the recording toolkit for the runs to come, as the program's `main` chooses GTK.
+void UseRecordingToolkit();
+
 std::string Describe(EditingCommand command);
 
 } // namespace testing_support

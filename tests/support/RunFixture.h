@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordingToolkit.h"
-#include "runtime/Runtime.h"
+#include "run/Run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         static char programName[] = "dorvo-test";
         static char* arguments[] = {programName, nullptr};
+        UseRecordingToolkit();
         framework::_RuntimeInit(1, arguments, nullptr, nullptr);
     }
     void TearDown() override {

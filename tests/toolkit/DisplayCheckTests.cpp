@@ -2,6 +2,7 @@
 
 #include "runtime/Exceptions.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 TEST(DisplayCheck, ADisplayThatCannotBeOpenedIsNamedInARuntimeException) {
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("DISPLAY", ":no-such-display", 1);
-    auto toolkit = MakeToolkit();
+    auto toolkit = gtk::MakeGtkToolkit();
     RecordingToolkitClient client;
     for (auto const* step : {"PrepareWebEngine", "Initialise"}) {
         SCOPED_TRACE(step);

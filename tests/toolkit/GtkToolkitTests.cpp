@@ -4,6 +4,7 @@
 #include "runtime/ClassRecord.h"
 #include "runtime/Exceptions.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ MenuModel Invisible(MenuModel entry) {
 class GtkToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_toolkit = MakeToolkit();
+        m_toolkit = gtk::MakeGtkToolkit();
         m_toolkit->EnableDarkMode(true);
         m_toolkit->PrepareWebEngine();
         m_toolkit->Initialise(m_client);
@@ -131,7 +132,7 @@ protected:
 // Before Initialise GTK can make nothing: each factory, and the event loop, raise the framework's exception
 // instead of giving a null peer or running nothing.
 TEST(GtkToolkitBeforeInitialise, FactoriesAndRunRaise) {
-    auto toolkit = MakeToolkit();
+    auto toolkit = gtk::MakeGtkToolkit();
     RecordingWindowClient window;
     RecordingControlClient control;
     RecordingWebViewClient web;

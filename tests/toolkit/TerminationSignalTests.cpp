@@ -1,6 +1,7 @@
 #include "RecordingClients.h"
 
 #include "toolkit/Toolkit.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 class TerminationSignal : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_toolkit = MakeToolkit();
+        m_toolkit = gtk::MakeGtkToolkit();
         m_toolkit->Initialise(m_client);
     }
 

@@ -15,14 +15,6 @@
 
 #include <string>
 
-namespace framework::toolkit {
-
-std::unique_ptr<Toolkit> MakeToolkit() {
-    return std::make_unique<gtk::GtkToolkit>();
-}
-
-} // namespace framework::toolkit
-
 namespace framework::toolkit::gtk {
 
 namespace {

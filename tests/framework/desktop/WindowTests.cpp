@@ -1,5 +1,6 @@
 #include "DesktopTestSupport.h"
 #include "desktop/FailPoints.h"
+#include "runtime/EventQuery.h"
 
 #include <gtest/gtest.h>
 

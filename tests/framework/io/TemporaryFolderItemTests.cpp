@@ -3,7 +3,7 @@
 #include "io/FailPoints.h"
 #include "io/FolderItem.h"
 #include "io/TextInputStream.h"
-#include "runtime/Runtime.h"
+#include "run/Run.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,7 @@ private:
 void StartRun() {
     static char name[] = "dorvo-test";
     static char* arguments[] = {name, nullptr};
+    testing_support::UseRecordingToolkit();
     _RuntimeInit(1, arguments, nullptr, nullptr);
 }
 

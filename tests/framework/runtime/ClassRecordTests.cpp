@@ -1,7 +1,8 @@
+#include "run/Run.h"
 #include "runtime/Cast.h"
 #include "runtime/ClassRecord.h"
+#include "runtime/EventQuery.h"
 #include "runtime/LazyClassRecord.h"
-#include "runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "RecordingToolkit.h"
+#include "run/Dispatch.h"
+#include "run/FailPoints.h"
+#include "run/Run.h"
 #include "runtime/ClassRecord.h"
-#include "runtime/FailPoints.h"
-#include "runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ void StartRun() {
     static char* argv[] = {name, nullptr};
     g_events.clear();
     g_helperCalls = 0;
+    testing_support::UseRecordingToolkit();
     _RuntimeInit(1, argv, nullptr, nullptr);
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <concepts>
+#include <optional>
+
+namespace framework {
+
+// What every piece of per-run state shares: its place in the one list the run ends.
+class RunScopedBase {
+public:
+    RunScopedBase(RunScopedBase const&) = delete;
+    RunScopedBase& operator=(RunScopedBase const&) = delete;
+
+protected:
+    RunScopedBase();
+    ~RunScopedBase();
+
+private:
+    friend void FinishRunScopedState();
+    friend void ResetRunScopedState();
+    virtual void Finish() = 0;
+    virtual void Reset() = 0;
+};
+
+// Calls Finish on the values that have one, newest first: the run's last work, done by _RuntimeFinalise.
+// The first exception is raised after all are done.
+void FinishRunScopedState();
+// Makes every value fresh, newest first: done by _RuntimeInit, the one place where state a run left is reset.
+void ResetRunScopedState();
+
+// The one way of keeping state that belongs to a run. The T a RunScoped<T> holds is the current run's: when
+// a run starts, the T an earlier run left is destroyed and a fresh one takes its place, so every run starts
+// from T's start value and nothing one run leaves is seen by the next. A T that holds what must go when its
+// run ends (the windows still open, the run's folder) lets go of it in its `Finish()`, which
+// _RuntimeFinalise calls and which may raise; what it keeps after that (an exit status, a list now empty)
+// stays readable until the next run starts. Declare it as a function-local static.
+template <class T>
+class RunScoped final : RunScopedBase {
+public:
+    RunScoped() { m_value.emplace(); }
+    ~RunScoped() = default;
+
+    T& operator*() { return *m_value; }
+    T* operator->() { return &*m_value; }
+
+private:
+    void Finish() override {
+        if constexpr (requires(T & value) { value.Finish(); })
+            m_value->Finish();
+    }
+    void Reset() override {
+        m_value.reset();
+        m_value.emplace();
+    }
+
+    std::optional<T> m_value;
+};
+
+} // namespace framework
