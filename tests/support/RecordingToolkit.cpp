@@ -273,7 +273,12 @@ void RecordingWindow::Hide() {
 
 void RecordingWindow::Minimize() {
     Record("Minimize");
-    RaiseMinimized();
+    // The window manager minimizes the window, and the toolkit reports it from the event loop afterwards,
+    // not from inside this call; by then the window may be gone.
+    m_toolkit.Queue([alive = std::weak_ptr<bool>(m_alive), this] {
+        if (!alive.expired())
+            RaiseMinimized();
+    });
 }
 
 void RecordingWindow::Maximize() {
@@ -367,11 +372,13 @@ void RecordingToolkit::Run() {
         throw framework::RuntimeException("The recording toolkit was asked to run before it was initialised");
     Write("toolkit.Run()");
     m_running = true;
-    m_quitRequested = false;
+    // A Quit that came before is kept: this run reports ToolkitReady and ends at once. The next run starts
+    // afresh.
     struct Stop {
         bool& running;
-        ~Stop() { running = false; }
-    } stop{m_running};
+        bool& quitRequested;
+        ~Stop() { running = quitRequested = false; }
+    } stop{m_running, m_quitRequested};
     m_client->ToolkitReady();
     if (auto script = std::exchange(NextRunScript(), nullptr))
         script(*this);

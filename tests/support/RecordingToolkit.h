@@ -185,6 +185,7 @@ public:
     void AddControl(ControlPeer& control) override;
     void Show() override;
     void Hide() override;
+    // Reported from the event loop (a queued step), as the window manager's answer comes.
     void Minimize() override;
     void Maximize() override;
     void Restore() override;
@@ -219,6 +220,8 @@ public:
 
 private:
     WindowPeerClient& m_client;
+    // Expires with the window, for the reports the event loop delivers later.
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 
 // The recording stand-in for the native toolkit: the whole contract of toolkit/, its refusals before

@@ -80,7 +80,6 @@ protected:
         return std::string("toolkit ") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
-    // A window of `size`, titled after the test, made and shown; waits until the window manager shows it.
     // A window of `size` that `webView` fills, showing the blue page.
     std::unique_ptr<WindowPeer> ShowBluePage(WebViewPeer& webView, Size size = {400, 300}) {
         return ShowWindow(size, [&](WindowPeer& peer) {
@@ -90,6 +89,8 @@ protected:
         });
     }
 
+    // A window of `size`, titled after the test, readied by `prepare` and shown; waits until the window
+    // manager shows it.
     std::unique_ptr<WindowPeer> ShowWindow(Size size, std::function<void(WindowPeer&)> const& prepare = {}) {
         auto window = m_toolkit->CreateWindow(m_window);
         window->SetTitle(Title());
@@ -129,35 +130,6 @@ protected:
     RecordingWebViewClient m_web;
 };
 
-// Before Initialise GTK can make nothing: each factory, and the event loop, raise the framework's exception
-// instead of giving a null peer or running nothing.
-TEST(GtkToolkitBeforeInitialise, FactoriesAndRunRaise) {
-    auto toolkit = gtk::MakeGtkToolkit();
-    RecordingWindowClient window;
-    RecordingControlClient control;
-    RecordingWebViewClient web;
-    struct Case {
-        char const* refusal;
-        std::function<void()> ask;
-    };
-    Case const cases[] = {
-        {"asked for a window before it was initialised", [&] { toolkit->CreateWindow(window); }},
-        {"asked for a web view before it was initialised", [&] { toolkit->CreateWebView(control, web); }},
-        {"asked for a text view before it was initialised", [&] { toolkit->CreateTextView(control); }},
-        {"asked to run before it was initialised", [&] { toolkit->Run(); }},
-    };
-    for (auto const& c : cases) {
-        SCOPED_TRACE(c.refusal);
-        try {
-            c.ask();
-            ADD_FAILURE() << "nothing was raised";
-        } catch (framework::RuntimeException const& raised) {
-            EXPECT_EQ(raised.GetClass().Name(), "RuntimeException");
-            EXPECT_NE(raised.Message().find(c.refusal), std::string::npos) << raised.Message();
-        }
-    }
-}
-
 // A control peer of no toolkit, for what a window must refuse.
 class ForeignControl final : public ControlPeer {
 public:
@@ -182,25 +154,6 @@ TEST_F(GtkToolkitTest, FactoriesGivePeersAndAWindowRefusesAForeignControl) {
     EXPECT_THROW(window->AddControl(foreign), framework::InvalidArgumentException);
 }
 
-TEST_F(GtkToolkitTest, RunReportsReadyOnceAndQuitEndsIt) {
-    bool runningWhenReady = false;
-    m_client.onReady = [&] {
-        runningWhenReady = m_toolkit->IsRunning();
-        m_toolkit->Quit();
-    };
-    m_toolkit->Run();
-    EXPECT_EQ(m_client.readyReports, 1);
-    EXPECT_TRUE(runningWhenReady);
-    EXPECT_FALSE(m_toolkit->IsRunning());
-}
-
-TEST_F(GtkToolkitTest, QuitBeforeRunReportsReadyThenEnds) {
-    m_toolkit->Quit();
-    m_toolkit->Run();
-    EXPECT_EQ(m_client.readyReports, 1);
-    EXPECT_FALSE(m_toolkit->IsRunning());
-}
-
 TEST_F(GtkToolkitTest, ClosingTheLastWindowDoesNotEndTheLoop) {
     int pumpsAfterClose = 0;
     std::unique_ptr<WindowPeer> window;
@@ -218,40 +171,6 @@ TEST_F(GtkToolkitTest, ClosingTheLastWindowDoesNotEndTheLoop) {
     };
     m_toolkit->Run();
     EXPECT_EQ(pumpsAfterClose, 20);
-}
-
-TEST_F(GtkToolkitTest, ATimerFiresOnceWhenItsDelayHasPassed) {
-    int fired = 0;
-    auto timer = m_toolkit->StartTimer(300ms, [&] { ++fired; });
-    ASSERT_TRUE(timer);
-    RunFor(50ms);
-    EXPECT_EQ(fired, 0) << "fired before its delay";
-    EXPECT_TRUE(RunUntil([&] { return fired > 0; }, 5s));
-    RunFor(700ms);
-    EXPECT_EQ(fired, 1);
-}
-
-TEST_F(GtkToolkitTest, DestroyingATimerCancelsIt) {
-    int fired = 0;
-    auto cancelled = m_toolkit->StartTimer(100ms, [&] { ++fired; });
-    int witnessFired = 0;
-    auto witness = m_toolkit->StartTimer(300ms, [&] { ++witnessFired; });
-    cancelled.reset();
-    EXPECT_TRUE(RunUntil([&] { return witnessFired > 0; }, 5s));
-    EXPECT_EQ(fired, 0);
-}
-
-TEST_F(GtkToolkitTest, ATimerMayBeDestroyedFromItsOwnCallback) {
-    std::unique_ptr<Timer> timer;
-    int fired = 0;
-    timer = m_toolkit->StartTimer(10ms, [&] {
-        ++fired;
-        timer.reset();
-    });
-    EXPECT_TRUE(RunUntil([&] { return fired > 0; }, 5s));
-    EXPECT_FALSE(timer);
-    RunFor(100ms);
-    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(GtkToolkitTest, WebViewShowsThePage) {
@@ -288,6 +207,21 @@ TEST_F(GtkToolkitTest, WebViewShowsTheMarkupAfterANulByte) {
     webView.reset();
     window.reset();
     EXPECT_TRUE(RunUntil([&] { return held.expired(); })) << "the bytes outlived the view";
+}
+
+// A page of 4 MiB or more takes the other path to the engine (streamed from the kept bytes at the page's own
+// address): its content must show all the same, down to a script at its end.
+TEST_F(GtkToolkitTest, WebViewShowsALargePageToItsEnd) {
+    std::string page = "<html><body style='margin:0; background:#CC3333'><!--";
+    page.append(std::size_t{5} << 20, 'x');
+    page += "--><script>document.body.style.background = '#3366CC'</script></body></html>";
+    auto webView = m_toolkit->CreateWebView(m_control, m_web);
+    auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
+        webView->SetFrame({0, 0, 400, 300});
+        peer.AddControl(*webView);
+        webView->LoadHTML(std::make_shared<std::string const>(std::move(page)), "/tmp/large-base.html");
+    });
+    EXPECT_TRUE(ShowsColour(200, 250, "3366CC"));
 }
 
 // A page's own reload shows the page's text again, not its base file (an empty file here), and a reference

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// Clients of the GTK toolkit that record what it reports, with hooks for the tests that act from inside a
+// Clients of a toolkit that record what it reports, with hooks for the tests that act from inside a
 // report.
 namespace toolkit_tests {
 
