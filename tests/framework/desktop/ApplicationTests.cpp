@@ -69,6 +69,34 @@ protected:
     Ref<DesktopHTMLViewer> viewer;
 };
 
+Object const* g_windowAsked = nullptr;
+
+Value NotingTheWindow(Object* self, std::span<Value const>) {
+    g_windowAsked = self;
+    return true;
+}
+
+// A menu command goes to the frontmost window, which is the one the window manager activated last, whichever
+// was made first.
+TEST_F(ApplicationTest, AMenuCommandGoesToTheWindowActivatedLast) {
+    auto second = NewWindow();
+    second->Constructor();
+    window->_AddMenuHandler("EditCopy", NotingTheWindow);
+    second->_AddMenuHandler("EditCopy", NotingTheWindow);
+    ASSERT_EQ(Toolkit().Windows().size(), 2u);
+    struct Step {
+        std::size_t activated;
+        Object const* expected;
+    };
+    Step const steps[] = {{1, second.get()}, {0, window.get()}, {1, second.get()}};
+    for (auto const& step : steps) {
+        Toolkit().Windows().at(step.activated)->RaiseActivated();
+        g_windowAsked = nullptr;
+        Toolkit().ChooseMenuCommand("EditCopy");
+        EXPECT_EQ(g_windowAsked, step.expected) << "after activating window " << step.activated + 1;
+    }
+}
+
 TEST_F(ApplicationTest, AMenuCommandGoesToTheFocusedControlThenTheWindowThenTheApplicationThenNatively) {
     struct Case {
         char const* what;

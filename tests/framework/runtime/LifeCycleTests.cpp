@@ -62,6 +62,39 @@ TEST(LifeCycle, RunsInitialisersThenTheMainRoutineThenFinalisersAndExitsNormally
                                                   "finaliser 1"}));
 }
 
+// Each run starts as the first did, whatever the one before it left: a failed exit status, a pending
+// exception, an application object, a framework version, a late start-up already called.
+TEST(LifeCycle, ASecondRunInTheProcessStartsFromNothingTheFirstLeft) {
+    StartRun();
+    Initialiser const raising[] = {{"raises", [] { throw NilObjectException("no object"); }}};
+    _RuntimeRunInitialisers(raising);
+    _RuntimeRegisterAppObject(make<Object>());
+    _RuntimeDeclareFrameworkVersion(2.5);
+    _RunFrameworkInitialization([](Object*, std::span<Value const>) -> Value {
+        g_events.push_back("late start-up");
+        return {};
+    });
+    RecordingToolkit::Current().Client()->ToolkitReady();
+    ::testing::internal::CaptureStderr();
+    _UnhandledException(std::make_exception_ptr(IOException("first run")), "the first run");
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(EndRun(), kExitAfterUnhandledException);
+    ASSERT_EQ(g_events, std::vector<std::string>{"late start-up"});
+
+    StartRun();
+    EXPECT_EQ(_RuntimeExit(), kExitNormal);
+    EXPECT_FALSE(_RuntimeTakePendingException());
+    EXPECT_FALSE(_GetAppObject());
+    EXPECT_EQ(_RuntimeFrameworkVersion(), 0);
+    _RunFrameworkInitialization([](Object*, std::span<Value const>) -> Value {
+        g_events.push_back("second late start-up");
+        return {};
+    });
+    RecordingToolkit::Current().Client()->ToolkitReady();
+    EXPECT_EQ(g_events, std::vector<std::string>{"second late start-up"});
+    EXPECT_EQ(EndRun(), kExitNormal);
+}
+
 TEST(LifeCycle, AnInitialiserExceptionStopsTheTableAndIsPendingOnce) {
     StartRun();
     Initialiser const table[] = {
