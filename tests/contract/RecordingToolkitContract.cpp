@@ -21,5 +21,21 @@ struct RecordingKind {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Recording, ToolkitContract, RecordingKind);
 
+// The stand-in's events are the steps a test queues: a run after a kept Quit ends at once, before any of
+// them, and the next run performs them.
+TEST(RecordingToolkit, ARunAfterAKeptQuitEndsBeforeItsStepsAndTheNextRunPerformsThem) {
+    testing_support::RecordingToolkit toolkit;
+    RecordingToolkitClient client;
+    int performed = 0;
+    toolkit.Initialise(client);
+    toolkit.Queue([&] { ++performed; });
+    toolkit.Quit();
+    toolkit.Run();
+    EXPECT_EQ(client.readyReports, 1);
+    EXPECT_EQ(performed, 0) << "a step ran after a kept Quit";
+    toolkit.Run();
+    EXPECT_EQ(performed, 1);
+}
+
 } // namespace
 } // namespace toolkit_tests
