@@ -26,11 +26,12 @@ public:
     DesktopHTMLViewer() = default;
     ~DesktopHTMLViewer() override;
 
-    // Shows `source` as the page, byte for byte; relative references in it resolve against `baseFile` (nil,
-    // or an item that stands for nothing: no base). The viewer keeps the text, shared with the caller, and
-    // is the only source of what it shows: whatever would show the page again loads this text again, never
-    // the base file. The viewer must have its native side: before Constructor and after its window closed
-    // it raises NilObjectException.
+    // Shows `source` as the page, byte for byte. The page's address is of the run's own scheme, named after
+    // `baseFile` (nil, or an item that stands for nothing: no base), and is answered with the kept text and
+    // nothing else, so relative references in the page find nothing, the base file's folder included. The
+    // viewer keeps the text, shared with the caller, and is the only source of what it shows: whatever would
+    // show the page again loads this text again, never the base file. The viewer must have its native side:
+    // before Constructor and after its window closed it raises NilObjectException.
     void LoadPage(SharedText source, Ref<FolderItem> const& baseFile);
 
     // The viewer's built-in edit actions. Each does nothing and answers false, that is, leaves the

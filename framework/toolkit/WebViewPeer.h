@@ -34,10 +34,11 @@ using PageBytes = std::shared_ptr<std::string const>;
 // A native web view.
 class WebViewPeer : public ControlPeer {
 public:
-    // Shows `html` as the page, byte for byte (the engine detects the encoding). The file at the absolute
-    // path `basePath` ("": no base) names the page's address, one for each base; relative references find
-    // nothing there, the base file's folder included. The view keeps `html` while it lives, so every reload
-    // shows it again, never the base file. A null `html` shows an empty page.
+    // Shows `html` as the page, byte for byte (the engine detects the encoding). The page's address is of
+    // the run's own scheme, named after the absolute path `basePath` ("": no base), and the engine is
+    // answered there with `html` and nothing else: relative references find nothing, the base file's folder
+    // included, and every reload shows `html` again, never the base file. The view keeps `html` while it
+    // lives. A null `html` shows an empty page.
     virtual void LoadHTML(PageBytes html, std::string_view basePath) = 0;
 };
 

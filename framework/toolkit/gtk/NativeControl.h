@@ -12,7 +12,8 @@ namespace framework::toolkit::gtk {
 
 // What the web-view and text-view peers share: the widget placed in the window (`outer`), the widget
 // that takes the keyboard focus (`inner`, a descendant, or nullptr when it is `outer` itself), the frame,
-// and the focus reports. It takes the floating reference of `outer`.
+// and the focus reports. It holds `outer` by a reference of its own: a widget still floating (just made) is
+// sunk into it, and any other gains a reference, so whatever reference the caller holds stays the caller's.
 class NativeControl {
 public:
     NativeControl(GtkWidget* outer, GtkWidget* inner, ControlPeerClient& client);
