@@ -111,8 +111,6 @@ bool RunTable(std::span<Initialiser const> table) {
         try {
             fail::Initialiser.Pass();
             entry.run();
-            if (entry.finalise)
-                _RuntimeAddFinaliser(entry.finalise);
         } catch (RuntimeException const& raised) {
             Current().pendingException = raised.Clone();
             return false;

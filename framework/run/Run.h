@@ -39,9 +39,8 @@ void _RuntimeInit(int argc, char** argv, char** envp, char** apple);
 std::string const& _RuntimeExecutablePath();
 void _RuntimeSetExecutablePath(std::string path);
 
-// Performs the framework's initialisers, then `program`'s in order, registering each entry's finaliser
-// with the run. The first exception an initialiser leaves stops the table and is kept pending for the main
-// routine.
+// Performs the framework's initialisers, then `program`'s in order. The first exception an initialiser leaves
+// stops the table and is kept pending for the main routine.
 void _RuntimeRunInitialisers(std::span<Initialiser const> program);
 
 // The exception left by an initialiser, taken once; nil when there is none.
@@ -69,8 +68,8 @@ bool _RuntimeIsRunning();
 void _RuntimeRegisterAppObject(Ref<Object> const& application);
 Ref<Object> _GetAppObject();
 
-// Registers a finaliser of the current run: something the run must do before it ends (close the windows
-// still open, put a program's module value back). Finalisers run in reverse order of registration.
+// Registers a finaliser of the current run: something the run must do before it ends. Finalisers run in
+// reverse order of registration. State that belongs to the run is a RunScoped (run/RunScoped.h) instead.
 void _RuntimeAddFinaliser(std::function<void()> finaliser);
 // Ends the run: the windows still open are closed and the run's temporary folder removed (each layer's
 // RunScoped state finishes), the finalisers run, then the application object is released and the toolkit

@@ -56,4 +56,21 @@ private:
     std::optional<T> m_value;
 };
 
+// A module value the program declares itself, under the name and type its code gives it, kept for one run
+// the same way: put back to T's start value when its run ends, after the windows have closed, so that no
+// object of the run outlives it. Nothing is done when the next run starts, so what a test gives a value
+// before a run (a page already read) is what that run finds.
+template <class T>
+class RunScopedValue final : RunScopedBase {
+public:
+    explicit RunScopedValue(T& value)
+        : m_value(value) {}
+
+private:
+    void Finish() override { m_value = T{}; }
+    void Reset() override {}
+
+    T& m_value;
+};
+
 } // namespace framework

@@ -210,7 +210,6 @@ TEST_F(Startup, AFailingStepIsReportedOnceAndStopsEverythingAfterIt) {
 TEST_F(Startup, AnExceptionPendingFromTheInitialisersIsReportedOnceAndNothingStarts) {
     TearDown();
     RunFixture::SetUp();
-    testing_support::ResetProgramState();
     {
         ScopedFailPoint failing(fail::Initialiser, NilObjectException("initialiser failed"));
         _RuntimeRunInitialisers(dorvo::ProgramInitialisers());
@@ -251,7 +250,6 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
     testing_support::UseRecordingToolkit();
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::ResetProgramState();
         dorvodisplayONE::loaded = true; // no page file is needed to build the window
         bool finalised = false;
         RecordingToolkit::WhenNextRunning([&](RecordingToolkit& toolkit) {
@@ -272,7 +270,6 @@ TEST(ProcessEntry, RunsTheFinalisersAndGivesTheExitStatusEvenWhenTheReportRaises
         EXPECT_FALSE(dorvo::MainMenuBar::_implicitInstance);
         EXPECT_FALSE(FileTypeGroup1::pAllFileTypes);
         EXPECT_FALSE(FileTypeGroup1::pDorvoDisplayScreen);
-        testing_support::ResetProgramState();
     }
 }
 
@@ -302,7 +299,6 @@ TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndNoEndLea
     ::setenv("TMPDIR", tmpdir.Path().c_str(), 1);
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::ResetProgramState();
         dorvodisplayONE::loaded = true; // no page file is needed to build the window
         bool baseMadeWhileRunning = false;
         bool windowClosed = false;
@@ -321,7 +317,6 @@ TEST(ProcessEntry, ATerminationRequestEndsTheProcessAsTheQuitItemDoesAndNoEndLea
             EXPECT_TRUE(windowClosed) << "a normal end closes the window itself";
         }
         EXPECT_TRUE(std::filesystem::is_empty(tmpdir.Path()));
-        testing_support::ResetProgramState();
     }
     if (previousTmpdir)
         ::setenv("TMPDIR", previousTmpdir->c_str(), 1);

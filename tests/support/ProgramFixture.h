@@ -11,27 +11,14 @@
 
 namespace testing_support {
 
-// Every module value of the program back at its state before a process starts, as the finalisers of the
-// program's initialiser table put them when a run ends.
-inline void ResetProgramState() {
-    for (auto const& entry : dorvo::ProgramInitialisers()) {
-        if (entry.finalise)
-            entry.finalise();
-    }
-}
-
-// One run of the program's code: the module values fresh, the initialiser table performed. The page loader
+// One run of the program's code: the module values as the process starts with them (the run before put them
+// back as it ended), the initialiser table performed. The page loader
 // can be given its text beforehand, so that building the window touches no file.
 class ProgramRun : public RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        ResetProgramState();
         framework::_RuntimeRunInitialisers(dorvo::ProgramInitialisers());
-    }
-    void TearDown() override {
-        ResetProgramState();
-        RunFixture::TearDown();
     }
 
     static void UsePage(std::string_view text) {
