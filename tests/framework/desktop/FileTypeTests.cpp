@@ -35,6 +35,17 @@ TEST_F(FileTypeTest, ConversionRegistersOnceWithTheFiveValuesAndGivesTheName) {
               (FileTypeRegistry::Entry{"Sample", "CRTR", "TYPE", "sample", "org.example.sample"}));
 }
 
+// The registry is the run's: the next run in the process starts with none registered.
+TEST_F(FileTypeTest, TheNextRunStartsWithAnEmptyRegistry) {
+    auto type = MadeType();
+    type->Operator_Convert();
+    ASSERT_EQ(FileTypeRegistry::Entries().size(), 1u);
+    TearDown();
+    SetUp();
+    EXPECT_TRUE(FileTypeRegistry::Entries().empty());
+    EXPECT_EQ(FileTypeRegistry::RegistrationCount(), 0u);
+}
+
 // Any setter withdraws the registration; the next conversion registers the new values.
 TEST_F(FileTypeTest, EverySetterWithdrawsTheRegistration) {
     using Setter = std::function<void(FileType&)>;
@@ -68,7 +79,8 @@ TEST_F(FileTypeTest, EverySetterWithdrawsTheRegistration) {
 }
 
 TEST_F(FileTypeTest, DestroyingARegisteredTypeWithdrawsIt) {
-    MadeType()->Operator_Convert();
+    auto type = MadeType();
+    type->Operator_Convert();
     EXPECT_TRUE(FileTypeRegistry::Entries().empty());
 }
 
