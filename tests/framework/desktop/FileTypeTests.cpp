@@ -79,8 +79,7 @@ TEST_F(FileTypeTest, EverySetterWithdrawsTheRegistration) {
 }
 
 TEST_F(FileTypeTest, DestroyingARegisteredTypeWithdrawsIt) {
-    auto type = MadeType();
-    type->Operator_Convert();
+    MadeType()->Operator_Convert();
     EXPECT_TRUE(FileTypeRegistry::Entries().empty());
 }
 

@@ -178,7 +178,7 @@ TEST(TemporaryFolderItemDefault, WithoutTmpdirTheItemIsInTmp) {
 }
 
 // Each run removes its folder with whatever is in it when the run ends, also the folder of a run before it
-// that ended without its finalisers; the next run gets a new folder.
+// that was never finalised; the next run gets a new folder.
 TEST(TemporaryFolderItemLifetime, TheRunsFolderIsRemovedWithAllItHoldsWhenTheRunEnds) {
     ScratchFolder scratch;
     ScopedTemporaryFolder tmpdir(scratch.Path().string());
@@ -199,7 +199,7 @@ TEST(TemporaryFolderItemLifetime, TheRunsFolderIsRemovedWithAllItHoldsWhenTheRun
 
     StartRun();
     auto const abandoned = GetTemporaryFolderItem()->Parent()->NativePath();
-    // A new run starts without the finalisers of the one before.
+    // A new run starts though the one before was never finalised.
     StartRun();
     auto const next = GetTemporaryFolderItem()->Parent()->NativePath();
     EXPECT_NE(next, abandoned) << "each run has a folder of its own";
