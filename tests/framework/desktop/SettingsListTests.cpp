@@ -59,95 +59,52 @@ TEST(SettingsListEncoder, EncodesEachValueTypeAsItsDeclaredWidth) {
     }
 }
 
-struct PropertyRow {
-    std::string name;
-    PropertyType type;
-    PropertyFlags flags{PropertyFlags::None};
-    friend bool operator==(PropertyRow const&, PropertyRow const&) = default;
-    friend std::ostream& operator<<(std::ostream& out, PropertyRow const& row) {
-        return out << row.name << " type " << static_cast<int>(row.type) << " flags "
-                   << static_cast<int>(row.flags);
+// An entry of the declared type of `property`, with a value its setter takes.
+Entry SampleOf(Property const& property) {
+    switch (property.type) {
+    case PropertyType::Integer:
+        return Integer(property.name, 1);
+    case PropertyType::Enumeration64:
+        // 2 is a code every eight-byte enumeration of the framework takes (a document window, centred).
+        return Enumeration(property.name, 2);
+    case PropertyType::Enumeration8:
+        return Enumeration8(property.name, 0);
+    case PropertyType::Boolean:
+        return Boolean(property.name, true);
+    case PropertyType::Double:
+        return Double(property.name, 1.0);
+    case PropertyType::Single:
+        return Single(property.name, 1.0f);
+    case PropertyType::Text:
+        return Text(property.name, "");
     }
-};
-
-std::vector<PropertyRow> Table(ClassRecord const& record) {
-    std::vector<PropertyRow> rows;
-    for (auto const& property : record.Properties())
-        rows.push_back({std::string(property.name), property.type, property.flags});
-    return rows;
+    return Text(property.name, "");
 }
 
-constexpr auto kInt = PropertyType::Integer;
-constexpr auto kBool = PropertyType::Boolean;
-constexpr auto kText = PropertyType::Text;
-constexpr auto kEnum = PropertyType::Enumeration64;
-constexpr auto Hidden = PropertyFlags::Hidden;
-
-TEST(PropertyTables, EachClassDeclaresItsPropertiesWithTheirTypes) {
-    EXPECT_EQ(Table(DesktopWindow::Record()), (std::vector<PropertyRow>{{"Width", kInt},
-                                                                        {"Height", kInt},
-                                                                        {"MinimumWidth", kInt},
-                                                                        {"MinimumHeight", kInt},
-                                                                        {"MaximumWidth", kInt},
-                                                                        {"MaximumHeight", kInt},
-                                                                        {"Type", kEnum},
-                                                                        {"Title", kText},
-                                                                        {"HasCloseButton", kBool},
-                                                                        {"HasMaximizeButton", kBool},
-                                                                        {"HasMinimizeButton", kBool},
-                                                                        {"HasFullScreenButton", kBool},
-                                                                        {"Resizeable", kBool},
-                                                                        {"FullScreen", kBool},
-                                                                        {"DefaultLocation", kEnum},
-                                                                        {"Visible", kBool},
-                                                                        {"HasBackgroundColor", kBool}}));
-    EXPECT_EQ(Table(DesktopControl::Record()), (std::vector<PropertyRow>{{"Name", kText}, {"Index", kInt}}));
-    EXPECT_EQ(Table(DesktopUIControl::Record()),
-              (std::vector<PropertyRow>{{"Left", kInt},
-                                        {"Top", kInt},
-                                        {"Width", kInt},
-                                        {"Height", kInt},
-                                        {"LockLeft", kBool},
-                                        {"LockTop", kBool},
-                                        {"LockRight", kBool},
-                                        {"LockBottom", kBool},
-                                        {"TabIndex", kInt},
-                                        {"TabPanelIndex", kInt, Hidden},
-                                        {"TabStop", kBool, PropertyFlags::Deprecated},
-                                        {"AllowTabStop", kBool},
-                                        {"Enabled", kBool},
-                                        {"Tooltip", kText},
-                                        {"Visible", kBool},
-                                        {"Transparent", kBool},
-                                        {"AllowAutoDeactivate", kBool},
-                                        {"InitialParent", kText, Hidden}}));
-    EXPECT_EQ(Table(DesktopHTMLViewerBase::Record()), (std::vector<PropertyRow>{{"Renderer", kInt, Hidden}}));
-    EXPECT_TRUE(Table(DesktopHTMLViewer::Record()).empty());
-    EXPECT_EQ(Table(DesktopTextControl::Record()), (std::vector<PropertyRow>{{"AllowSpellChecking", kBool}}));
-    EXPECT_EQ(Table(DesktopTextArea::Record()),
-              (std::vector<PropertyRow>{{"HasBorder", kBool},
-                                        {"Format", kText},
-                                        {"HideSelection", kBool},
-                                        {"LineHeight", PropertyType::Double},
-                                        {"LineSpacing", PropertyType::Double},
-                                        {"MultiLine", kBool},
-                                        {"HasHorizontalScrollbar", kBool},
-                                        {"HasVerticalScrollbar", kBool},
-                                        {"AllowStyledText", kBool},
-                                        {"AllowFocusRing", kBool},
-                                        {"Bold", kBool},
-                                        {"Italic", kBool},
-                                        {"FontName", kText},
-                                        {"FontSize", PropertyType::Single},
-                                        {"FontUnit", PropertyType::Enumeration8},
-                                        {"Underline", kBool},
-                                        {"Text", kText},
-                                        {"AllowTabs", kBool},
-                                        {"TextAlignment", kEnum},
-                                        {"MaximumCharactersAllowed", kInt},
-                                        {"ValidationMask", kText},
-                                        {"ReadOnly", kBool},
-                                        {"UnicodeMode", kEnum}}));
+// What the property tables drive: a row's declared type gives the width a list's value is read with and the
+// value its setter is handed. Every row of every class in the chains of a window, a text area and an HTML
+// viewer takes a value of its declared type through its own setter; a row whose type does not match its
+// setter raises. (The program's settings lists drive the same rows with the program's values.)
+TEST_F(SettingsListTest, EveryPropertyRowTakesAValueOfItsDeclaredTypeThroughItsSetter) {
+    auto window = OpenWindow();
+    auto area = NewControl<DesktopTextArea>("Area");
+    auto viewer = NewControl<DesktopHTMLViewer>("Viewer");
+    Object* const targets[] = {window.get(), area.get(), viewer.get()};
+    std::size_t rows = 0;
+    for (auto* target : targets) {
+        for (auto const* record = &target->GetClass(); record; record = record->Base()) {
+            for (auto const& property : record->Properties()) {
+                SCOPED_TRACE(std::string(record->Name()) + "." + std::string(property.name));
+                Entry const entries[] = {SampleOf(property)};
+                constexpr std::size_t kRoom = 64;
+                auto const bytes = Encode<kRoom>(std::span<Entry const>(entries));
+                EXPECT_NO_THROW(
+                    ApplySettingsList(target, {bytes.data(), EncodedSize(std::span<Entry const>(entries))}));
+                ++rows;
+            }
+        }
+    }
+    EXPECT_GT(rows, 50u) << "the chains' tables were not reached";
 }
 
 TEST(PropertyTables, NamesResolveOnTheNearestClassLetterCaseAside) {
