@@ -95,6 +95,24 @@ TEST(LifeCycle, ASecondRunInTheProcessStartsFromNothingTheFirstLeft) {
     EXPECT_EQ(EndRun(), kExitNormal);
 }
 
+// A process that starts a run without choosing a toolkit gets a clear error where the run first needs one,
+// and the run still ends normally.
+TEST(LifeCycle, ARunWithoutAChosenToolkitRaisesWhereItNeedsOne) {
+    static char name[] = "dorvo-test";
+    static char* argv[] = {name, nullptr};
+    _RuntimeUseToolkit(nullptr);
+    _RuntimeInit(1, argv, nullptr, nullptr);
+    try {
+        _RunFrameworkInitialization(nullptr);
+        ADD_FAILURE() << "nothing was raised";
+    } catch (RuntimeException const& raised) {
+        EXPECT_NE(raised.Message().find("none was chosen"), std::string::npos) << raised.Message();
+    }
+    EXPECT_FALSE(_RuntimeIsRunning());
+    EXPECT_EQ(EndRun(), kExitNormal);
+    testing_support::UseRecordingToolkit();
+}
+
 TEST(LifeCycle, AnInitialiserExceptionStopsTheTableAndIsPendingOnce) {
     StartRun();
     Initialiser const table[] = {
