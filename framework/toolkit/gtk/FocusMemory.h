@@ -9,8 +9,8 @@ namespace framework::toolkit::gtk {
 // Remembers the window's focus widget, unless it lies in a popover (a menu). Called on each focus change.
 void RememberFocus(GtkWindow* window);
 
-// Once the current events are handled, gives the focus back to the remembered widget of the application's
-// active window, when the focus is then nowhere or still in a popover.
-void RestoreFocusAfterMenu(GtkApplication* application);
+// Once the current events are handled, gives the focus back to the remembered widget of the active
+// toplevel window, when the focus is then nowhere or still in a popover.
+void RestoreFocusAfterMenu();
 
 } // namespace framework::toolkit::gtk
