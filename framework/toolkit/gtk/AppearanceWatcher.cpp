@@ -55,9 +55,9 @@ void AppearanceWatcher::on_bus_ready(GObject*, GAsyncResult* result, gpointer se
 
 void AppearanceWatcher::Ask() {
     // Subscribed first, so that no change between the answer and the subscription is lost.
-    m_subscription = g_dbus_connection_signal_subscribe(m_bus.get(), kPortalName, kSettingsInterface,
-                                                        "SettingChanged", kPortalPath, kAppearance,
-                                                        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, this, nullptr);
+    m_subscription = g_dbus_connection_signal_subscribe(
+        m_bus.get(), kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kAppearance,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, this, nullptr);
     // The portal may still be starting: the answer comes when it is up, and start-up does not wait for it.
     g_dbus_connection_call(m_bus.get(), kPortalName, kPortalPath, kSettingsInterface, "Read",
                            g_variant_new("(ss)", kAppearance, kColorScheme), G_VARIANT_TYPE("(v)"),

@@ -24,10 +24,10 @@ void DesktopServiceStarter::on_bus_ready(GObject*, GAsyncResult* result, gpointe
     auto* starter = static_cast<DesktopServiceStarter*>(self);
     for (auto const name : starter->m_names) {
         // The reply only says whether the service was started or already ran; it is read and dropped.
-        g_dbus_connection_call(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                               "StartServiceByName", g_variant_new("(su)", std::string(name).c_str(), 0u),
-                               G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_start_requested,
-                               nullptr);
+        g_dbus_connection_call(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus", "StartServiceByName",
+                               g_variant_new("(su)", std::string(name).c_str(), 0u), G_VARIANT_TYPE("(u)"),
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_start_requested, nullptr);
     }
 }
 

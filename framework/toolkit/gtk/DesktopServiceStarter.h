@@ -12,7 +12,8 @@ namespace framework::toolkit::gtk {
 // The desktop services that GTK and the web engine ask for in any run (the settings portal, the
 // accessibility bus). In a fresh session neither runs yet, and the first to ask waits for its start: asked
 // for here at the program's start, they start beside it.
-inline constexpr std::string_view kStartedDesktopServices[] = {"org.freedesktop.portal.Desktop", "org.a11y.Bus"};
+inline constexpr std::string_view kStartedDesktopServices[] = {"org.freedesktop.portal.Desktop",
+                                                               "org.a11y.Bus"};
 
 // Asks the session bus to start `names` (those it can start, and that are not running yet), without
 // waiting for anything: the connection to the bus is made in the background, and no answer is awaited.

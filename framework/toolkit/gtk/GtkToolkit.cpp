@@ -72,7 +72,8 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
     if (m_menuActions)
         return;
     m_windowDestroyer = std::make_unique<DeferredWindowDestroyer>();
-    m_menuActions = std::make_unique<MenuActions>([this](std::string const& name) { ReportMenuCommand(name); });
+    m_menuActions =
+        std::make_unique<MenuActions>([this](std::string const& name) { ReportMenuCommand(name); });
     InstallApplicationMenuBar();
     if (m_darkMode) {
         m_appearance = std::make_unique<AppearanceWatcher>([this] { ReportAppearanceChanged(); });

@@ -29,7 +29,8 @@ constexpr auto kRestoredStates =
 
 } // namespace
 
-GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions, DeferredWindowDestroyer& destroyer)
+GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions,
+                             DeferredWindowDestroyer& destroyer)
     : m_client(client)
     , m_menuActions(menuActions)
     , m_destroyer(destroyer)
