@@ -307,6 +307,15 @@ e2e_write_page() {
         >"$1/Contents/Resources/dorvo-display ONE.html"
 }
 
+# Whether this machine has a GPU the program may draw with: a DRM render node this user can open.
+e2e_has_gpu() {
+    local node
+    for node in /dev/dri/renderD*; do
+        [[ -r "$node" && -w "$node" ]] && return 0
+    done
+    return 1
+}
+
 # Prints the text on the clipboard.
 e2e_clipboard() {
     timeout 5 xclip -o -selection clipboard
