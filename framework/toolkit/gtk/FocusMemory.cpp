@@ -19,8 +19,10 @@ void FreeRememberedFocus(gpointer data) {
     g_free(remembered);
 }
 
+// A menu's popover, or the menu bar itself, which keeps the focus on its item once the popover closes.
 bool InMenu(GtkWidget* widget) {
-    return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr;
+    return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr ||
+           gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER_MENU_BAR) != nullptr;
 }
 
 gboolean on_restore_focus(gpointer data) noexcept {
