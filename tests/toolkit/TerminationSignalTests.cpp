@@ -83,6 +83,8 @@ TEST_F(TerminationSignal, AQuitBeforeTheLoopRunsWinsOverASignalBeforeIt) {
     m_toolkit->Quit();
     ASSERT_EQ(std::raise(SIGHUP), 0);
     RunFor(200ms);
+    // Should a request come after all, the run still ends, and the count tells.
+    m_client.onTerminationRequested = [&] { m_toolkit->Quit(); };
     m_toolkit->Run();
     EXPECT_EQ(m_client.readyReports, 1);
     EXPECT_EQ(m_client.terminationRequests, 0);
