@@ -134,7 +134,8 @@ e2e_start_program() {
     local pidfile="$E2E_TMP/program.pid" busfile="$E2E_TMP/bus.pid"
     rm -f "$pidfile" "$busfile"
     # The shell inside the session records the bus daemon's PID and its own, then becomes the program
-    # (exec keeps the PID). The script is the inner shell's, expanded there.
+    # (exec keeps the PID). The script is the inner shell's, expanded there. The program's standard error
+    # is its own: what the bus and the services it starts (a desktop portal) write goes to bus.log.
     e2e_set_env
     # shellcheck disable=SC2016
     "${E2E_ENV[@]}" dbus-run-session -- bash -c '
@@ -142,8 +143,8 @@ e2e_start_program() {
             org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus 2>/dev/null |
             awk "/uint32/ { print \$2 }" >"$1"
         echo $$ >"$0"
-        exec "${@:2}"' "$pidfile" "$busfile" "$@" \
-        >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+        exec "${@:2}" 2>&3 3>&-' "$pidfile" "$busfile" "$@" \
+        >"$E2E_TMP/stdout" 3>"$E2E_TMP/stderr" 2>"$E2E_TMP/bus.log" &
     E2E_RUNNER_PID=$!
     E2E_PIDS+=("$E2E_RUNNER_PID")
     E2E_STATUS=""
@@ -305,6 +306,15 @@ e2e_write_page() {
     printf '%s\n' "<!DOCTYPE html><html><head><meta charset='utf-8'><title>page</title></head>" \
         "<body style='margin:0; background:#$2; color:#$2'><p>$3</p></body></html>" \
         >"$1/Contents/Resources/dorvo-display ONE.html"
+}
+
+# Whether this machine has a GPU the program may draw with: a DRM render node this user can open.
+e2e_has_gpu() {
+    local node
+    for node in /dev/dri/renderD*; do
+        [[ -r "$node" && -w "$node" ]] && return 0
+    done
+    return 1
 }
 
 # Prints the text on the clipboard.

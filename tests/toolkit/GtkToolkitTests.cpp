@@ -336,6 +336,33 @@ TEST_F(GtkToolkitTest, FullScreenFillsTheScreenAndTheOwnMenuBarComesAndGoes) {
         << "the application's shortcuts stay with the window's own menu bar gone";
 }
 
+// The window's own menu bar chooses its commands through the window's actions, with no application object
+// behind them: an item opened from the keyboard reaches the command, and the focus goes back to where it
+// was.
+TEST_F(GtkToolkitTest, TheWindowsOwnMenuBarReachesItsCommands) {
+    auto bar = Entry("MainMenuBar", "", "",
+                     {Entry("FileMenu", "&File", "", {Entry("FileQuit", "&Quit", "Cmd+Q")}),
+                      Entry("EditMenu", "&Edit", "", {Entry("EditCopy", "&Copy", "Cmd+C")})});
+    auto textView = m_toolkit->CreateTextView(m_control);
+    auto window = ShowWindow({400, 300}, [&](WindowPeer& peer) {
+        peer.SetMenuBar(&bar);
+        textView->SetFrame({0, 0, 400, 300});
+        peer.AddControl(*textView);
+    });
+    textView->GrabFocus();
+    ASSERT_TRUE(RunUntil([&] { return textView->HasFocus(); }));
+    for (auto [keys, command] : {std::pair{"alt+e", "EditCopy"}, std::pair{"alt+f", "FileQuit"}}) {
+        m_client.commands.clear();
+        SendKeys(keys);
+        RunFor(500ms);
+        SendKeys("Return");
+        EXPECT_TRUE(RunUntil([&] { return !m_client.commands.empty(); }, 5s))
+            << keys << " reached no command";
+        EXPECT_EQ(m_client.commands, std::vector<std::string>{command}) << keys;
+        EXPECT_TRUE(RunUntil([&] { return textView->HasFocus(); }, 5s)) << "the focus stayed in the menu";
+    }
+}
+
 TEST_F(GtkToolkitTest, SecondaryClickAsksForAContextMenu) {
     auto webView = m_toolkit->CreateWebView(m_control, m_web);
     auto window = ShowBluePage(*webView);

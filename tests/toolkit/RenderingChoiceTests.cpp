@@ -17,12 +17,17 @@ using framework::toolkit::gtk::GpuPresence;
 using framework::toolkit::gtk::GtkRenderer;
 using framework::toolkit::gtk::RenderingChoice;
 using framework::toolkit::gtk::WebAcceleration;
+using framework::toolkit::gtk::WebRenderNode;
 
 using Environment = std::map<std::string, std::string, std::less<>>;
 
 constexpr RenderingChoice kDefaults{.gtkRenderer = GtkRenderer::ToolkitDefault,
                                     .webAcceleration = WebAcceleration::ToolkitDefault};
-constexpr RenderingChoice kSoftware{
+constexpr RenderingChoice kSoftware{.gtkRenderer = GtkRenderer::Cairo,
+                                    .webAcceleration = WebAcceleration::Never,
+                                    .gdkGl = GdkGl::Off,
+                                    .webRenderNode = WebRenderNode::None};
+constexpr RenderingChoice kSoftwareWithWebKitsRenderNode{
     .gtkRenderer = GtkRenderer::Cairo, .webAcceleration = WebAcceleration::Never, .gdkGl = GdkGl::Off};
 constexpr RenderingChoice kSoftwareWithGdkGl{.gtkRenderer = GtkRenderer::Cairo,
                                              .webAcceleration = WebAcceleration::Never};
@@ -82,6 +87,14 @@ Case const kCases[] = {
      kSoftwareWithGdkGl},
     {"an empty GDK_DEBUG is no choice", GpuPresence::Absent, {{"GDK_DEBUG", ""}}, kSoftware},
     {"an unrelated WebKit variable is no choice", GpuPresence::Absent, {{"WEBKIT_DEBUG", "all"}}, kSoftware},
+    {"the user's render node stays",
+     GpuPresence::Absent,
+     {{"WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/dri/renderD128"}},
+     kSoftwareWithWebKitsRenderNode},
+    {"an empty render node is no choice",
+     GpuPresence::Absent,
+     {{"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
+     kSoftware},
 };
 
 TEST(RenderingChoice, FollowsTheMachineAndTheUsersVariables) {
@@ -93,6 +106,7 @@ TEST(RenderingChoice, FollowsTheMachineAndTheUsersVariables) {
         EXPECT_EQ(chosen.gtkRenderer, expected.gtkRenderer) << name;
         EXPECT_EQ(chosen.webAcceleration, expected.webAcceleration) << name;
         EXPECT_EQ(chosen.gdkGl, expected.gdkGl) << name;
+        EXPECT_EQ(chosen.webRenderNode, expected.webRenderNode) << name;
     }
 }
 
@@ -127,38 +141,46 @@ struct ApplyCase {
     char const* gskRendererAfter;
     char const* gdkDebugAfter;
     char const* webKitDmabufAfter;
+    char const* renderNodeAfter;
 };
 
 // Software GL forced by the environment makes the outcome the same on every machine.
 ApplyCase const kApplyCases[] = {
-    {"GTK is told to draw with cairo and without GL, and WebKit not to look for GL",
+    {"GTK is told to draw with cairo and without GL, and WebKit not to look for GL nor a render node",
      {{"LIBGL_ALWAYS_SOFTWARE", "1"},
       {"GSK_RENDERER", ""},
       {"GDK_DEBUG", ""},
-      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""}},
+      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""},
+      {"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
      "cairo",
      "gl-disable",
-     "1"},
+     "1",
+     "/dev/null"},
     {"the user's renderer stays, and GDK's GL with it",
      {{"LIBGL_ALWAYS_SOFTWARE", "1"},
       {"GSK_RENDERER", "ngl"},
       {"GDK_DEBUG", ""},
-      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""}},
+      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""},
+      {"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
      "ngl",
+     "",
      "",
      ""},
     {"the user's GDK_DEBUG stays",
      {{"LIBGL_ALWAYS_SOFTWARE", "1"},
       {"GSK_RENDERER", ""},
       {"GDK_DEBUG", "misc"},
-      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""}},
+      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""},
+      {"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
      "cairo",
      "misc",
+     "",
      ""},
 };
 
 TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariables) {
-    for (auto const& [name, environment, gskRendererAfter, gdkDebugAfter, webKitDmabufAfter] : kApplyCases) {
+    for (auto const& [name, environment, gskRendererAfter, gdkDebugAfter, webKitDmabufAfter,
+                      renderNodeAfter] : kApplyCases) {
         ScopedEnvironment scoped(environment);
         RenderingChoice const chosen = ApplyRenderingChoice();
         EXPECT_EQ(chosen.webAcceleration, WebAcceleration::Never) << name;
@@ -168,6 +190,8 @@ TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariables) {
         EXPECT_STREQ(gdkDebug ? gdkDebug : "", gdkDebugAfter) << name;
         char const* webKitDmabuf = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
         EXPECT_STREQ(webKitDmabuf ? webKitDmabuf : "", webKitDmabufAfter) << name;
+        char const* renderNode = std::getenv("WEBKIT_WEB_RENDER_DEVICE_FILE");
+        EXPECT_STREQ(renderNode ? renderNode : "", renderNodeAfter) << name;
     }
 }
 

@@ -77,6 +77,21 @@ TEST_F(TerminationSignal, ASignalBeforeTheLoopRunsIsReportedOnceRightAfterReady)
     EXPECT_FALSE(m_toolkit->IsRunning());
 }
 
+// Both come before the loop runs: the quit is kept and the run ends at once, with no request to end it again.
+TEST_F(TerminationSignal, AQuitBeforeTheLoopRunsWinsOverASignalBeforeIt) {
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    RunFor(200ms);
+    m_toolkit->Quit();
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    RunFor(200ms);
+    // Should a request come after all, the run still ends, and the count tells.
+    m_client.onTerminationRequested = [&] { m_toolkit->Quit(); };
+    m_toolkit->Run();
+    EXPECT_EQ(m_client.readyReports, 1);
+    EXPECT_EQ(m_client.terminationRequests, 0);
+    EXPECT_FALSE(m_toolkit->IsRunning());
+}
+
 // While the run ends on its first signal, a second one asks nothing more.
 TEST_F(TerminationSignal, ASignalWhileTheRunEndsIsNotReportedAgain) {
     m_client.onReady = [&] {

@@ -13,17 +13,23 @@ constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
 constexpr char kSettingsInterface[] = "org.freedesktop.portal.Settings";
 constexpr char kAppearance[] = "org.freedesktop.appearance";
 constexpr char kColorScheme[] = "color-scheme";
-// A portal that does not answer within this time is taken as none, so that start-up never waits on it.
-constexpr int kPortalTimeoutMs = 300;
+constexpr char kPreferDarkSetting[] = "gtk-application-prefer-dark-theme";
 // The portal's color-scheme values: 0 no preference, 1 prefer dark, 2 prefer light.
 constexpr guint32 kPreferDark = 1;
+
+// Whether an asynchronous call ended because its owner cancelled it: then the owner may be gone.
+bool Cancelled(GError* error) {
+    return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
 
 } // namespace
 
 AppearanceWatcher::AppearanceWatcher(std::function<void()> onChanged)
-    : m_onChanged(std::move(onChanged)) {}
+    : m_onChanged(std::move(onChanged))
+    , m_cancellable(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())) {}
 
 AppearanceWatcher::~AppearanceWatcher() {
+    g_cancellable_cancel(m_cancellable.get());
     if (m_subscription)
         g_dbus_connection_signal_unsubscribe(m_bus.get(), m_subscription);
     m_handlers.DisconnectAll();
@@ -32,28 +38,52 @@ AppearanceWatcher::~AppearanceWatcher() {
 void AppearanceWatcher::Start() {
     if (auto* settings = gtk_settings_get_default())
         m_handlers.Connect(settings, "notify::gtk-theme-name", on_theme_changed, this);
+    g_bus_get(G_BUS_TYPE_SESSION, m_cancellable.get(), on_bus_ready, this);
+}
 
-    m_bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    if (!m_bus)
+void AppearanceWatcher::on_bus_ready(GObject*, GAsyncResult* result, gpointer self) noexcept {
+    GError* error = nullptr;
+    auto bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
+    bool const cancelled = Cancelled(error);
+    g_clear_error(&error);
+    if (cancelled || !bus)
         return;
-    // The portal is asked only if it already runs: starting it could take longer than start-up may wait.
-    auto* reply =
-        g_dbus_connection_call_sync(m_bus.get(), kPortalName, kPortalPath, kSettingsInterface, "Read",
-                                    g_variant_new("(ss)", kAppearance, kColorScheme), G_VARIANT_TYPE("(v)"),
-                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, kPortalTimeoutMs, nullptr, nullptr);
+    auto* watcher = static_cast<AppearanceWatcher*>(self);
+    watcher->m_bus = std::move(bus);
+    watcher->Ask();
+}
+
+void AppearanceWatcher::Ask() {
+    // Subscribed first, so that no change between the answer and the subscription is lost.
+    m_subscription = g_dbus_connection_signal_subscribe(
+        m_bus.get(), kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kAppearance,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, this, nullptr);
+    // The portal may still be starting: the answer comes when it is up, and start-up does not wait for it.
+    g_dbus_connection_call(m_bus.get(), kPortalName, kPortalPath, kSettingsInterface, "Read",
+                           g_variant_new("(ss)", kAppearance, kColorScheme), G_VARIANT_TYPE("(v)"),
+                           G_DBUS_CALL_FLAGS_NONE, -1, m_cancellable.get(), on_read_done, this);
+}
+
+void AppearanceWatcher::on_read_done(GObject* bus, GAsyncResult* result, gpointer self) noexcept {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
+    g_clear_error(&error);
+    // Cancelled, or no portal to answer: in both cases there is nothing to apply.
     if (!reply)
         return;
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
-    Apply(value);
+    static_cast<AppearanceWatcher*>(self)->ApplyAndReport(value);
     g_variant_unref(value);
     g_variant_unref(reply);
-    m_subscription = g_dbus_connection_signal_subscribe(
-        m_bus.get(), kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kAppearance,
-        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, this, nullptr);
 }
 
-void AppearanceWatcher::Apply(GVariant* value) {
+void AppearanceWatcher::ApplyAndReport(GVariant* value) {
+    if (Apply(value))
+        m_onChanged();
+}
+
+bool AppearanceWatcher::Apply(GVariant* value) {
     // Older portals wrap the value once more.
     GVariant* inner = g_variant_ref(value);
     while (g_variant_is_of_type(inner, G_VARIANT_TYPE_VARIANT)) {
@@ -64,10 +94,16 @@ void AppearanceWatcher::Apply(GVariant* value) {
     bool isScheme = g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32);
     guint32 scheme = isScheme ? g_variant_get_uint32(inner) : 0;
     g_variant_unref(inner);
-    if (!isScheme)
-        return;
-    gboolean dark = scheme == kPreferDark;
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark, nullptr);
+    auto* settings = gtk_settings_get_default();
+    if (!isScheme || !settings)
+        return false;
+    gboolean const dark = scheme == kPreferDark;
+    gboolean before = FALSE;
+    g_object_get(settings, kPreferDarkSetting, &before, nullptr);
+    if (before == dark)
+        return false;
+    g_object_set(settings, kPreferDarkSetting, dark, nullptr);
+    return true;
 }
 
 void AppearanceWatcher::on_setting_changed(GDBusConnection*, char const*, char const*, char const*,
@@ -76,13 +112,8 @@ void AppearanceWatcher::on_setting_changed(GDBusConnection*, char const*, char c
     char const* key = nullptr;
     GVariant* value = nullptr;
     g_variant_get(parameters, "(&s&sv)", &nameSpace, &key, &value);
-    auto* watcher = static_cast<AppearanceWatcher*>(self);
-    if (std::strcmp(nameSpace, kAppearance) == 0 && std::strcmp(key, kColorScheme) == 0) {
-        watcher->Apply(value);
-        g_variant_unref(value);
-        watcher->m_onChanged();
-        return;
-    }
+    if (std::strcmp(nameSpace, kAppearance) == 0 && std::strcmp(key, kColorScheme) == 0)
+        static_cast<AppearanceWatcher*>(self)->ApplyAndReport(value);
     g_variant_unref(value);
 }
 

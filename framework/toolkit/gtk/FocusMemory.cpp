@@ -19,8 +19,10 @@ void FreeRememberedFocus(gpointer data) {
     g_free(remembered);
 }
 
+// A menu's popover, or the menu bar itself, which keeps the focus on its item once the popover closes.
 bool InMenu(GtkWidget* widget) {
-    return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr;
+    return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr ||
+           gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER_MENU_BAR) != nullptr;
 }
 
 gboolean on_restore_focus(gpointer data) noexcept {
@@ -46,11 +48,15 @@ void RememberFocus(GtkWindow* window) {
     g_object_set_data_full(G_OBJECT(window), kRememberedFocus, remembered, FreeRememberedFocus);
 }
 
-void RestoreFocusAfterMenu(GtkApplication* application) {
-    auto* window = gtk_application_get_active_window(application);
-    if (!window)
-        return;
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, g_object_ref(window), g_object_unref);
+void RestoreFocusAfterMenu() {
+    auto* toplevels = gtk_window_get_toplevels();
+    for (guint index = 0, count = g_list_model_get_n_items(toplevels); index < count; ++index) {
+        auto window = GObjectPtr<GtkWindow>::Adopt(GTK_WINDOW(g_list_model_get_item(toplevels, index)));
+        if (gtk_window_is_active(window.get())) {
+            g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, window.Release(), g_object_unref);
+            return;
+        }
+    }
 }
 
 } // namespace framework::toolkit::gtk

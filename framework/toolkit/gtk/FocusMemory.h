@@ -6,11 +6,12 @@
 // widget that had it, as the user expects of a menu command.
 namespace framework::toolkit::gtk {
 
-// Remembers the window's focus widget, unless it lies in a popover (a menu). Called on each focus change.
+// Remembers the window's focus widget, unless it lies in a menu (a popover or the menu bar). Called on each
+// focus change.
 void RememberFocus(GtkWindow* window);
 
-// Once the current events are handled, gives the focus back to the remembered widget of the application's
-// active window, when the focus is then nowhere or still in a popover.
-void RestoreFocusAfterMenu(GtkApplication* application);
+// Once the current events are handled, gives the focus back to the remembered widget of the active
+// toplevel window, when the focus is then nowhere or still in a menu.
+void RestoreFocusAfterMenu();
 
 } // namespace framework::toolkit::gtk

@@ -47,6 +47,8 @@ RenderingChoice ApplyRenderingChoice() {
         g_setenv("GDK_DEBUG", "gl-disable", TRUE);
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
     }
+    if (choice.webRenderNode == WebRenderNode::None)
+        g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", kNoRenderNode, TRUE);
     return choice;
 }
 

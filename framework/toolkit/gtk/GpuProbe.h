@@ -10,8 +10,8 @@ GpuPresence ProbeGpu();
 
 // The rendering choice for this run, from the probe and the process's environment, and put into effect
 // for GTK: GSK_RENDERER, GDK_DEBUG and WEBKIT_DISABLE_DMABUF_RENDERER are set here when the choice asks for
-// the cairo renderer and GDK without GL. Call it once, before GTK opens the display and before the web engine
-// starts its threads.
+// the cairo renderer and GDK without GL, and WEBKIT_WEB_RENDER_DEVICE_FILE when it names no render node. Call
+// it once, before GTK opens the display and before the web engine starts its threads.
 RenderingChoice ApplyRenderingChoice();
 
 } // namespace framework::toolkit::gtk

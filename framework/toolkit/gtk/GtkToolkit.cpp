@@ -35,19 +35,9 @@ GtkToolkit::~GtkToolkit() {
     if (m_webEngine)
         m_webEngine->EndWebProcesses();
     m_appearance.reset();
-    // The windows of closed peers go now, and with them their hold on the application.
+    // The windows of closed peers go now.
     m_windowDestroyer.reset();
     m_menuActions.reset();
-    // An application that was started but never run keeps what its start-up took, and stays exported on
-    // the session bus; running it once with nothing holding it goes straight through its shutdown. A window
-    // still open would hold it, and the run would not end: then it is left as it is.
-    auto* application = G_APPLICATION(m_application.get());
-    if (application && !m_hasRun && g_application_get_is_registered(application) &&
-        !gtk_application_get_windows(m_application.get())) {
-        m_quitRequested = true;
-        g_application_run(application, 0, nullptr);
-    }
-    m_handlers.DisconnectAll();
 }
 
 void GtkToolkit::PrepareWebEngine() {
@@ -59,35 +49,23 @@ void GtkToolkit::PrepareWebEngine() {
 }
 
 void GtkToolkit::ChooseRenderingOnce() {
-    // Before GTK opens the display and before the web engine starts its threads: the choice may set
-    // GSK_RENDERER and GDK_DEBUG.
-    if (!m_rendering)
-        m_rendering = ApplyRenderingChoice();
+    if (m_rendering)
+        return;
+    // Before GTK opens the display and before the web engine or GDBus start their threads: the choice may
+    // set environment variables.
+    m_rendering = ApplyRenderingChoice();
+    m_desktopServices = std::make_unique<DesktopServiceStarter>();
 }
 
 void GtkToolkit::Initialise(ToolkitClient& client) {
     ChooseRenderingOnce();
     OpenDisplay();
     m_client = &client;
-    if (m_application)
+    if (m_menuActions)
         return;
-    // No application id and not unique: no name is claimed on the session bus, and any number of
-    // instances can run side by side.
-    m_application = GObjectPtr<GtkApplication>::Adopt(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE));
-    m_handlers.Connect(m_application.get(), "activate", on_activate, this);
-    // Registering runs the application's start-up (GTK's initialisation) now, so that windows can be made
-    // before the event loop runs.
-    GError* error = nullptr;
-    if (!g_application_register(G_APPLICATION(m_application.get()), nullptr, &error)) {
-        std::string reason = error ? error->message : "no reason given";
-        g_clear_error(&error);
-        m_handlers.DisconnectAll();
-        m_application.Reset();
-        throw RuntimeException("The GTK application could not be registered: " + reason);
-    }
     m_windowDestroyer = std::make_unique<DeferredWindowDestroyer>();
-    m_menuActions = std::make_unique<MenuActions>(
-        m_application.get(), [this](std::string const& name) { ReportMenuCommand(name); });
+    m_menuActions =
+        std::make_unique<MenuActions>([this](std::string const& name) { ReportMenuCommand(name); });
     InstallApplicationMenuBar();
     if (m_darkMode) {
         m_appearance = std::make_unique<AppearanceWatcher>([this] { ReportAppearanceChanged(); });
@@ -96,26 +74,38 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
 }
 
 void GtkToolkit::Run() {
-    if (!m_application)
+    if (!m_menuActions)
         throw RuntimeException("The GTK toolkit was asked to run before it was initialised");
-    auto* application = G_APPLICATION(m_application.get());
-    m_running = true;
-    m_hasRun = true;
-    // Only Quit ends the loop: closing the last window does not end the application by itself.
-    g_application_hold(application);
-    // The process arguments are not interpreted.
-    g_application_run(application, 0, nullptr);
-    g_application_release(application);
-    m_running = false;
-    m_quitRequested = false;
+    auto const before = std::exchange(m_stage, Stage::Running);
+    if (m_client)
+        m_client->ToolkitReady();
+    if (before == Stage::SignalBeforeRun)
+        ReportTerminationRequest();
+    if (before == Stage::QuitBeforeRun && m_stage == Stage::Running)
+        m_stage = Stage::Quitting;
+    while (m_stage == Stage::Running)
+        g_main_context_iteration(nullptr, TRUE);
+    m_stage = Stage::Idle;
 }
 
 void GtkToolkit::Quit() {
-    m_quitRequested = true;
+    switch (m_stage) {
+    case Stage::Idle:
+    case Stage::SignalBeforeRun:
+        // The quit wins over a signal that came before: the run ends as asked.
+        m_stage = Stage::QuitBeforeRun;
+        break;
+    case Stage::Running:
+        m_stage = Stage::Quitting;
+        // The loop may be waiting for an event: it wakes to see the stage.
+        g_main_context_wakeup(nullptr);
+        break;
+    case Stage::QuitBeforeRun:
+    case Stage::Quitting:
+        break;
+    }
     if (m_webEngine)
         m_webEngine->EndWebProcesses();
-    if (m_running && m_application)
-        g_application_quit(G_APPLICATION(m_application.get()));
 }
 
 void GtkToolkit::ProcessEvents(bool mayBlock) {
@@ -138,7 +128,7 @@ void GtkToolkit::SetApplicationMenuBar(MenuModel const* menuBar) {
 std::unique_ptr<WindowPeer> GtkToolkit::CreateWindow(WindowPeerClient& client) {
     if (!m_menuActions)
         RaiseNotInitialised("a window");
-    return std::make_unique<GtkWindowPeer>(client, m_application.get(), *m_menuActions, *m_windowDestroyer);
+    return std::make_unique<GtkWindowPeer>(client, *m_menuActions, *m_windowDestroyer);
 }
 
 std::unique_ptr<WebViewPeer> GtkToolkit::CreateWebView(ControlPeerClient& client,
@@ -156,31 +146,27 @@ std::unique_ptr<TextViewPeer> GtkToolkit::CreateTextView(ControlPeerClient& clie
     return std::make_unique<GtkTextViewPeer>(client);
 }
 
-void GtkToolkit::on_activate(GApplication* application, gpointer self) noexcept {
-    auto* toolkit = static_cast<GtkToolkit*>(self);
-    if (toolkit->m_client)
-        toolkit->m_client->ToolkitReady();
-    if (std::exchange(toolkit->m_terminationPending, false))
-        toolkit->ReportTerminationRequest();
-    if (toolkit->m_quitRequested)
-        g_application_quit(application);
-}
-
 void GtkToolkit::ReportMenuCommand(std::string const& name) {
     if (m_client)
         m_client->MenuCommand(name);
-    if (m_application)
-        RestoreFocusAfterMenu(m_application.get());
+    RestoreFocusAfterMenu();
 }
 
 void GtkToolkit::ReportTerminationRequest() {
-    // A run that is already ending needs no second request.
-    if (m_quitRequested)
-        return;
-    if (m_client && m_running)
-        m_client->TerminationRequested();
-    else
-        m_terminationPending = true;
+    switch (m_stage) {
+    case Stage::Idle:
+        m_stage = Stage::SignalBeforeRun;
+        break;
+    case Stage::Running:
+        if (m_client)
+            m_client->TerminationRequested();
+        break;
+    // A run that is already ending, or asked for once, needs no second request.
+    case Stage::SignalBeforeRun:
+    case Stage::QuitBeforeRun:
+    case Stage::Quitting:
+        break;
+    }
 }
 
 void GtkToolkit::ReportAppearanceChanged() {
@@ -191,14 +177,9 @@ void GtkToolkit::ReportAppearanceChanged() {
 void GtkToolkit::InstallApplicationMenuBar() {
     if (!m_menuActions)
         return;
-    MenuModel const* model = m_applicationMenuBar ? &*m_applicationMenuBar : nullptr;
-    m_menuActions->Install(this, model);
-    if (model) {
-        auto menu = BuildMenuBar(*model);
-        gtk_application_set_menubar(m_application.get(), G_MENU_MODEL(menu.get()));
-    } else {
-        gtk_application_set_menubar(m_application.get(), nullptr);
-    }
+    // A window shows no application menu bar of its own: the bar's commands and accelerators reach every
+    // window through the menu actions.
+    m_menuActions->Install(this, m_applicationMenuBar ? &*m_applicationMenuBar : nullptr);
 }
 
 } // namespace framework::toolkit::gtk

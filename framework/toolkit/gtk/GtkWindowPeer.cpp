@@ -29,7 +29,7 @@ constexpr auto kRestoredStates =
 
 } // namespace
 
-GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, GtkApplication* application, MenuActions& menuActions,
+GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions,
                              DeferredWindowDestroyer& destroyer)
     : m_client(client)
     , m_menuActions(menuActions)
@@ -38,10 +38,8 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, GtkApplication* applicati
     , m_menuBar(NewMenuBar())
     , m_content(ContentAreaNew())
     , m_background(GObjectPtr<GtkCssProvider>::Adopt(gtk_css_provider_new())) {
-    // A window of the application: its accelerators and its "app" actions reach the window, and the
-    // application does not end while the window is open.
-    if (application && g_application_get_is_registered(G_APPLICATION(application)))
-        gtk_window_set_application(m_window.get(), application);
+    // The menu commands and their accelerators reach the window, its menu bar included.
+    m_menuActions.Attach(m_window.get());
 
     auto* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_widget_set_visible(m_menuBar, false);

@@ -27,8 +27,7 @@ namespace framework::toolkit::gtk {
 // disconnected at once, and the GtkWindow is destroyed later, once the current event is handled.
 class GtkWindowPeer final : public WindowPeer {
 public:
-    GtkWindowPeer(WindowPeerClient& client, GtkApplication* application, MenuActions& menuActions,
-                  DeferredWindowDestroyer& destroyer);
+    GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions, DeferredWindowDestroyer& destroyer);
     ~GtkWindowPeer() override;
 
     GtkWindow* Window() const { return m_window.get(); }

@@ -8,6 +8,9 @@ namespace framework::toolkit::gtk {
 
 namespace {
 
+// The prefix of every command's action name in the menus: "app.<Name>".
+constexpr char kGroupName[] = "app";
+
 bool IsCommand(MenuModel const& entry) {
     return entry.children.empty() && !entry.IsSeparator();
 }
@@ -40,7 +43,7 @@ GObjectPtr<GMenu> BuildMenu(MenuModel const& menu) {
         auto item = GObjectPtr<GMenuItem>::Adopt(g_menu_item_new(label.c_str(), nullptr));
         // An item whose name cannot be an action name has no action, so GTK shows it disabled.
         if (HasActionName(entry))
-            g_menu_item_set_detailed_action(item.get(), ("app." + entry.name).c_str());
+            g_menu_item_set_detailed_action(item.get(), (std::string(kGroupName) + "." + entry.name).c_str());
         if (auto accelerator = Accelerator(entry.shortcut); !accelerator.empty())
             g_menu_item_set_attribute(item.get(), "accel", "s", accelerator.c_str());
         g_menu_append_item(section.get(), item.get());
@@ -62,11 +65,14 @@ GObjectPtr<GMenu> BuildMenuBar(MenuModel const& bar) {
     return built;
 }
 
-MenuActions::MenuActions(GtkApplication* application, std::function<void(std::string const&)> onCommand)
-    : m_application(application)
-    , m_onCommand(std::move(onCommand)) {}
+MenuActions::MenuActions(std::function<void(std::string const&)> onCommand)
+    : m_onCommand(std::move(onCommand))
+    , m_group(GObjectPtr<GSimpleActionGroup>::Adopt(g_simple_action_group_new()))
+    , m_shortcuts(GObjectPtr<GListStore>::Adopt(g_list_store_new(GTK_TYPE_SHORTCUT))) {}
 
 MenuActions::~MenuActions() {
+    // A window that outlives the actions keeps the group and the shortcuts: both are left empty.
+    g_list_store_remove_all(m_shortcuts.get());
     while (!m_actions.empty())
         Remove(m_actions.begin()->first);
 }
@@ -90,14 +96,32 @@ void MenuActions::Install(void const* source, MenuModel const* model) {
         if (!action.action) {
             action.action = GObjectPtr<GSimpleAction>::Adopt(g_simple_action_new(name.c_str(), nullptr));
             action.handlers.Connect(action.action.get(), "activate", on_activate, this);
-            g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(action.action.get()));
+            g_action_map_add_action(G_ACTION_MAP(m_group.get()), G_ACTION(action.action.get()));
         }
         g_simple_action_set_enabled(action.action.get(), item.enabled);
-        auto detailed = "app." + name;
-        char const* none[] = {nullptr};
-        char const* one[] = {item.accelerator.c_str(), nullptr};
-        gtk_application_set_accels_for_action(m_application, detailed.c_str(),
-                                              item.accelerator.empty() ? none : one);
+    }
+    RebuildShortcuts(items);
+}
+
+void MenuActions::Attach(GtkWindow* window) {
+    gtk_widget_insert_action_group(GTK_WIDGET(window), kGroupName, G_ACTION_GROUP(m_group.get()));
+    auto* controller = gtk_shortcut_controller_new_for_model(G_LIST_MODEL(m_shortcuts.get()));
+    gtk_event_controller_set_propagation_phase(controller, GTK_PHASE_CAPTURE);
+    gtk_widget_add_controller(GTK_WIDGET(window), controller);
+}
+
+void MenuActions::RebuildShortcuts(std::map<std::string, Item> const& items) {
+    g_list_store_remove_all(m_shortcuts.get());
+    for (auto const& [name, item] : items) {
+        if (item.accelerator.empty())
+            continue;
+        auto* trigger = gtk_shortcut_trigger_parse_string(item.accelerator.c_str());
+        if (!trigger)
+            continue;
+        // The shortcut takes both over.
+        auto shortcut = GObjectPtr<GtkShortcut>::Adopt(
+            gtk_shortcut_new(trigger, gtk_named_action_new((std::string(kGroupName) + "." + name).c_str())));
+        g_list_store_append(m_shortcuts.get(), shortcut.get());
     }
 }
 
@@ -120,9 +144,7 @@ void MenuActions::Remove(std::string const& name) {
     auto found = m_actions.find(name);
     if (found == m_actions.end())
         return;
-    char const* none[] = {nullptr};
-    gtk_application_set_accels_for_action(m_application, ("app." + name).c_str(), none);
-    g_action_map_remove_action(G_ACTION_MAP(m_application), name.c_str());
+    g_action_map_remove_action(G_ACTION_MAP(m_group.get()), name.c_str());
     m_actions.erase(found);
 }
 

@@ -52,6 +52,9 @@ RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& enviro
     if (choice.gtkRenderer == GtkRenderer::Cairo && choice.webAcceleration == WebAcceleration::Never &&
         !IsSet(environment("GDK_DEBUG")))
         choice.gdkGl = GdkGl::Off;
+    // Nothing in the UI process draws with GL then: it needs no EGL display to find a render node either.
+    if (choice.gdkGl == GdkGl::Off && !IsSet(environment("WEBKIT_WEB_RENDER_DEVICE_FILE")))
+        choice.webRenderNode = WebRenderNode::None;
     return choice;
 }
 

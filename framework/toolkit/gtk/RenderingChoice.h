@@ -27,10 +27,24 @@ enum class WebAcceleration {
     Never,          // The web view draws its content without hardware acceleration.
 };
 
+// Which DRM render node WebKit's UI process names to the web process. WebKit finds it by initialising an EGL
+// display of its own in the UI process (loading the GL driver, and for software GL its LLVM), during the
+// first page load, only to hand the node's path on; with no GPU there is none to find.
+enum class WebRenderNode {
+    FoundByWebKit, // WEBKIT_WEB_RENDER_DEVICE_FILE is left as it is.
+    None, // WEBKIT_WEB_RENDER_DEVICE_FILE names a file that is no DRM node (kNoRenderNode): the UI process
+          // initialises no EGL, and the web process, which matches the path against the machine's DRM
+          // devices, gets no device, as it would from WebKit's own search here, and picks its own display.
+};
+
+// The path handed to WebKit when there is no render node: a file every system has, which no DRM device is.
+inline constexpr char kNoRenderNode[] = "/dev/null";
+
 struct RenderingChoice {
     GtkRenderer gtkRenderer{GtkRenderer::ToolkitDefault};
     WebAcceleration webAcceleration{WebAcceleration::ToolkitDefault};
     GdkGl gdkGl{GdkGl::ToolkitDefault};
+    WebRenderNode webRenderNode{WebRenderNode::FoundByWebKit};
 
     bool operator==(RenderingChoice const&) const = default;
 };
@@ -42,7 +56,8 @@ struct RenderingChoice {
 // Software GL forced by the environment (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
 // driver) counts as no GPU. The user's own choice wins: a non-empty GSK_RENDERER keeps GTK's renderer and
 // its GL, any of WebKit's own rendering variables (kWebKitRenderingVariables) keeps WebKit's and GDK's GL,
-// and a non-empty GDK_DEBUG keeps GDK's GL.
+// and a non-empty GDK_DEBUG keeps GDK's GL. Where GDK goes without GL, WebKit's UI process is told of no
+// render node (WebRenderNode::None), unless the user set WEBKIT_WEB_RENDER_DEVICE_FILE.
 RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& environment);
 
 // The variables through which WebKitGTK 6.0 lets a user choose how it draws.
