@@ -2,6 +2,7 @@
 #include "XDisplay.h"
 
 #include "toolkit/Toolkit.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(LateAppearance, AnAnswerThatChangesTheAppearanceIsReportedOnce) {
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case asks anew, as a run's start does, from GTK's default appearance.
-        auto toolkit = MakeToolkit();
+        auto toolkit = framework::toolkit::gtk::MakeGtkToolkit();
         toolkit->EnableDarkMode(true);
         toolkit->Initialise(m_client);
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);

@@ -1,4 +1,5 @@
 #include "toolkit/Toolkit.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 #include "toolkit/gtk/DesktopServiceStarter.h"
 
 #include <gio/gio.h>
@@ -65,7 +66,7 @@ TEST(DesktopServices, TheToolkitsStartStartsThemInTheBackground) {
     for (auto const& name : services)
         ASSERT_FALSE(HasOwner(bus, name)) << name << " runs before the toolkit starts";
 
-    auto toolkit = framework::toolkit::MakeToolkit();
+    auto toolkit = framework::toolkit::gtk::MakeGtkToolkit();
     toolkit->PrepareWebEngine();
     for (auto const& name : services) {
         auto const deadline = std::chrono::steady_clock::now() + 20s;
