@@ -95,8 +95,7 @@ void DesktopUIControl::SetHeight(std::int64_t height) {
 void DesktopUIControl::SetAllowTabStop(bool allow) {
     RequireMainThread();
     m_allowTabStop = allow;
-    if (auto* peer = Peer())
-        peer->SetFocusable(allow);
+    PushFocusable();
 }
 
 void DesktopUIControl::SetEnabled(bool enabled) {
@@ -122,6 +121,8 @@ void DesktopUIControl::SetVisible(bool visible) {
 
 void DesktopUIControl::SetFocus() {
     RequireMainThread();
+    if (!_MeetsContentArea())
+        return;
     if (auto window = Window())
         window->_ControlReceivedFocus(*this);
     if (auto* peer = Peer())
@@ -135,7 +136,21 @@ bool DesktopUIControl::HasFocus() const {
 }
 
 bool DesktopUIControl::_TakesTabStop() const {
-    return m_allowTabStop && m_visible && m_enabled;
+    return m_allowTabStop && m_visible && m_enabled && _MeetsContentArea();
+}
+
+bool DesktopUIControl::_MeetsContentArea() const {
+    auto const window = Window();
+    if (!window)
+        return true;
+    return m_frame.width > 0 && m_frame.height > 0 && m_frame.left < window->Width() &&
+           m_frame.top < window->Height() && m_frame.left + m_frame.width > 0 &&
+           m_frame.top + m_frame.height > 0;
+}
+
+void DesktopUIControl::_AttachToWindow(DesktopWindow& window) {
+    DesktopControl::_AttachToWindow(window);
+    PushFocusable();
 }
 
 void DesktopUIControl::_ParentResized(toolkit::Size from, toolkit::Size to) {
@@ -180,7 +195,7 @@ void DesktopUIControl::PushStateToPeer() {
     peer->SetVisible(m_visible);
     peer->SetEnabled(m_enabled);
     peer->SetTooltip(m_tooltip);
-    peer->SetFocusable(m_allowTabStop);
+    PushFocusable();
 }
 
 void DesktopUIControl::PeerFocusReceived() {
@@ -202,6 +217,12 @@ void DesktopUIControl::PeerFocusLost() {
 void DesktopUIControl::PushFrame() {
     if (auto* peer = Peer())
         peer->SetFrame(m_frame);
+    PushFocusable();
+}
+
+void DesktopUIControl::PushFocusable() {
+    if (auto* peer = Peer())
+        peer->SetFocusable(m_allowTabStop && _MeetsContentArea());
 }
 
 ClassRecord& DesktopUIControl::Record() {

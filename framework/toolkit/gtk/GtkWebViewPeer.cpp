@@ -2,6 +2,7 @@
 
 #include "toolkit/gtk/ContextMenuRule.h"
 #include "toolkit/gtk/NavigationRule.h"
+#include "toolkit/gtk/QuietTextView.h"
 #include "toolkit/gtk/WebEngine.h"
 
 #include <memory>
@@ -99,6 +100,7 @@ GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& web
     , m_watch(WEBKIT_WEB_VIEW(webView), times, [this] { EndUnresponsiveWebProcess(); }) {
     auto* view = View();
     RefuseDrops(webView);
+    QuietChildTextViews(webView, m_handlers);
     m_handlers.Connect(view, "web-process-terminated", on_web_process_terminated, this);
     m_handlers.Connect(view, "notify::is-web-process-responsive", on_notify_is_web_process_responsive, this);
     m_handlers.Connect(view, "context-menu", on_context_menu, this);
