@@ -5,6 +5,7 @@
 #include "runtime/MainThread.h"
 #include "runtime/Runtime.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace framework {
@@ -143,9 +144,11 @@ bool DesktopUIControl::_MeetsContentArea() const {
     auto const window = Window();
     if (!window)
         return true;
-    return m_frame.width > 0 && m_frame.height > 0 && m_frame.left < window->Width() &&
-           m_frame.top < window->Height() && m_frame.left + m_frame.width > 0 &&
-           m_frame.top + m_frame.height > 0;
+    // A control of no size counts as the point at its top left corner.
+    auto const width = std::max<std::int64_t>(m_frame.width, 1);
+    auto const height = std::max<std::int64_t>(m_frame.height, 1);
+    return m_frame.left < window->Width() && m_frame.top < window->Height() && m_frame.left + width > 0 &&
+           m_frame.top + height > 0;
 }
 
 void DesktopUIControl::_AttachToWindow(DesktopWindow& window) {

@@ -59,8 +59,8 @@ public:
     // Whether the control takes part in the window's tab order now: AllowTabStop, Visible and Enabled, and
     // some of it within the window's content area.
     bool _TakesTabStop() const;
-    // Whether some of the control's frame lies within its window's content area; true while it has no
-    // window, whose size is not known yet.
+    // Whether some of the control's frame lies within its window's content area (a control of no size: its
+    // top left corner); true while it has no window, whose size is not known yet.
     bool _MeetsContentArea() const;
 
     // Follows a change of the window's content size by the edges the control is locked to: locked left and

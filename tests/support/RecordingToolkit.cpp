@@ -313,6 +313,11 @@ void RecordingWindow::RaiseRestored() {
     m_client.PeerRestored();
 }
 
+void RecordingWindow::RaiseLeftFullScreen() {
+    fullScreen = false;
+    m_client.PeerLeftFullScreen();
+}
+
 void RecordingWindow::RaiseActivated() {
     m_client.PeerActivated();
 }

@@ -198,6 +198,8 @@ public:
     void RaiseMinimized();
     void RaiseMaximized();
     void RaiseRestored();
+    // Full screen taken away from outside, as a pager does.
+    void RaiseLeftFullScreen();
     void RaiseActivated();
     void RaiseDeactivated();
     bool RaiseCloseRequest();

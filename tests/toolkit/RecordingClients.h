@@ -54,6 +54,7 @@ public:
     }
     void PeerMaximized() override { ++maximized; }
     void PeerRestored() override { ++restored; }
+    void PeerLeftFullScreen() override { ++leftFullScreen; }
     void PeerActivated() override { ++activated; }
     void PeerDeactivated() override { ++deactivated; }
     bool PeerCloseRequested() override {
@@ -70,6 +71,7 @@ public:
     int minimized{0};
     int maximized{0};
     int restored{0};
+    int leftFullScreen{0};
     int activated{0};
     int deactivated{0};
     int closeRequests{0};

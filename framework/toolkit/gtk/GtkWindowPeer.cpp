@@ -204,6 +204,8 @@ void GtkWindowPeer::on_notify_state(GObject* surface, GParamSpec*, gpointer self
         peer->m_client.PeerMinimized();
     else if (gained & GDK_TOPLEVEL_STATE_MAXIMIZED)
         peer->m_client.PeerMaximized();
+    else if ((lost & GDK_TOPLEVEL_STATE_FULLSCREEN) && !(state & GDK_TOPLEVEL_STATE_MINIMIZED))
+        peer->m_client.PeerLeftFullScreen();
     else if (lost & kRestoredStates)
         peer->m_client.PeerRestored();
 }
