@@ -47,9 +47,11 @@ void RememberFocus(GtkWindow* window) {
 }
 
 void RestoreFocusAfterMenu(GtkApplication* application) {
-    auto* window = gtk_application_get_active_window(application);
-    if (!window)
-        return;
+    if (auto* window = gtk_application_get_active_window(application))
+        RestoreFocusLater(window);
+}
+
+void RestoreFocusLater(GtkWindow* window) {
     g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, g_object_ref(window), g_object_unref);
 }
 

@@ -220,6 +220,9 @@ void GtkWindowPeer::on_notify_is_active(GObject* window, GParamSpec*, gpointer s
 
 void GtkWindowPeer::on_notify_focus_widget(GObject* window, GParamSpec*, gpointer) noexcept {
     RememberFocus(GTK_WINDOW(window));
+    // Keys typed with the focus nowhere would be lost until someone clicks.
+    if (!gtk_root_get_focus(GTK_ROOT(window)))
+        RestoreFocusLater(GTK_WINDOW(window));
 }
 
 gboolean GtkWindowPeer::on_close_request(GtkWindow*, gpointer self) noexcept {

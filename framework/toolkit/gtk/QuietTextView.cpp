@@ -25,8 +25,13 @@ void QuietTextView(GtkTextView* view, SignalHandlers& handlers) {
 void QuietChildTextViews(GtkWidget* widget, SignalHandlers& handlers) {
     for (auto* child = gtk_widget_get_first_child(widget); child;
          child = gtk_widget_get_next_sibling(child)) {
-        if (GTK_IS_TEXT_VIEW(child))
-            QuietTextView(GTK_TEXT_VIEW(child), handlers);
+        if (!GTK_IS_TEXT_VIEW(child))
+            continue;
+        QuietTextView(GTK_TEXT_VIEW(child), handlers);
+        // A helper of its parent, never a place for the focus: GTK's focus chain (Tab) would move into it,
+        // and the keys typed next would go there instead of to the parent.
+        gtk_widget_set_focusable(child, FALSE);
+        gtk_widget_set_can_focus(child, FALSE);
     }
 }
 

@@ -16,7 +16,8 @@ namespace framework::toolkit::gtk {
 // caret, whose blink then asserts and aborts the process.
 void QuietTextView(GtkTextView* view, SignalHandlers& handlers);
 
-// The same for every text view among the children of `widget`.
+// The same for every text view among the children of `widget`, which moreover take no focus: they are the
+// widget's helpers, not places for the keys.
 void QuietChildTextViews(GtkWidget* widget, SignalHandlers& handlers);
 
 } // namespace framework::toolkit::gtk
