@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How the program ends when it is not quit from its menu. SIGTERM, SIGINT and SIGHUP (a service manager
-# stopping it, an interrupt, a closed terminal) each end it as File > Quit does: status 0, its temporary
-# folder gone, no web process left. With a DISPLAY that names no X server it writes one line naming that
+# stopping it, an interrupt, a closed terminal), SIGUSR1 and SIGUSR2 each end it as File > Quit does: status
+# 0, its temporary folder gone, no web process left. SIGALRM changes nothing: the page stays and Ctrl+Q
+# ends it with status 0. With a DISPLAY that names no X server it writes one line naming that
 # display and ends with status 1, without starting the web engine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -36,7 +37,7 @@ wait_web_processes() {
     return 1
 }
 
-for signal in TERM INT HUP; do
+for signal in TERM INT HUP USR1 USR2; do
     e2e_start_program "$program"
     window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(e2e_program_stderr)"
     wait_temporary_items || e2e_fail "SIG$signal: the page's base was never made"
@@ -51,6 +52,18 @@ for signal in TERM INT HUP; do
     e2e_wait_window_gone "$window" 5 || e2e_fail "SIG$signal: the window is still there"
     e2e_log "SIG$signal ended the program with status 0, nothing left"
 done
+
+e2e_start_program "$program"
+window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIGALRM: no window; stderr: $(e2e_program_stderr)"
+wait_temporary_items || e2e_fail "SIGALRM: the page's base was never made"
+kill -s ALRM "$E2E_PROGRAM_PID"
+sleep 1
+kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "SIGALRM ended the program: status $(e2e_wait_exit 1; echo "$E2E_STATUS")"
+e2e_wait_active "$window" 10 || e2e_fail "SIGALRM: the window did not get the focus"
+e2e_key ctrl+q
+e2e_expect_exit 0 10 "Ctrl+Q after SIGALRM"
+e2e_expect_no_temporary_items
+e2e_log "SIGALRM changed nothing; Ctrl+Q then ended the program with status 0"
 
 # A display number that no X server here has taken: neither its socket nor its lock exists.
 number=200
@@ -75,4 +88,5 @@ lines=$(e2e_program_stderr | wc -l)
 e2e_expect_no_temporary_items
 e2e_log "without a display: status 1 and one line: $(e2e_program_stderr)"
 
-e2e_log "PASS: SIGTERM, SIGINT and SIGHUP ended the program cleanly; a missing display was named"
+e2e_log "PASS: SIGTERM, SIGINT, SIGHUP, SIGUSR1 and SIGUSR2 ended the program cleanly, SIGALRM changed nothing;" \
+    "a missing display was named"

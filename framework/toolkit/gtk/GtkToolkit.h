@@ -3,6 +3,7 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/gtk/AppearanceWatcher.h"
 #include "toolkit/gtk/DeferredWindowDestroyer.h"
+#include "toolkit/gtk/EngineThreadSignal.h"
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/RenderingChoice.h"
@@ -27,11 +28,11 @@ namespace framework::toolkit::gtk {
 // Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
 // Run then reports ToolkitReady and returns at once.
 //
-// SIGTERM, SIGINT and SIGHUP are taken from construction on and reported as TerminationRequested while the
-// loop runs; one that arrives before is reported right after ToolkitReady. PrepareWebEngine and Initialise
-// open the display first and raise RuntimeException, naming it, when it cannot be opened. Quitting, and
-// destroying the toolkit, end the web process of every live web view at once, so that none outlives the
-// program.
+// SIGTERM, SIGINT, SIGHUP, SIGUSR1 and SIGUSR2 are taken from construction on (TerminationSignals.h) and
+// reported as TerminationRequested while the loop runs; one that arrives before is reported right after
+// ToolkitReady. PrepareWebEngine and Initialise open the display first and raise RuntimeException, naming it,
+// when it cannot be opened. Quitting, and destroying the toolkit, end the web process of every live web view
+// at once, so that none outlives the program.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
@@ -83,7 +84,8 @@ private:
     bool m_quitRequested{false};
     bool m_terminationPending{false};
     // Last, so that it goes first: no signal is reported to a toolkit being taken apart.
-    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); }};
+    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); },
+                                            ChooseEngineThreadSignal()};
 };
 
 } // namespace framework::toolkit::gtk
