@@ -75,7 +75,8 @@ std::string const& RunFolder(TemporaryFolders& folders) {
         folders.current.clear();
         auto token = std::make_shared<bool>(true);
         folders.finaliser = token;
-        _RuntimeAddFinaliser([token] { RemoveTemporaryFolders(); });
+        // Removing files needs nothing of the toolkit: the folder goes when the display went away too.
+        _RuntimeAddFinaliser([token] { RemoveTemporaryFolders(); }, FinaliserNeeds::Nothing);
     }
     if (!folders.current.empty())
         return folders.current;

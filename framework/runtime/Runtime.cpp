@@ -21,6 +21,12 @@ public:
     void MenuCommand(std::string_view command) override;
     void AppearanceChanged() override;
     void TerminationRequested() override;
+    void DisplayLost(std::string_view display) override;
+};
+
+struct Finaliser {
+    std::function<void()> run;
+    FinaliserNeeds needs;
 };
 
 // Everything one run keeps, from _RuntimeInit to _RuntimeExit.
@@ -34,7 +40,7 @@ struct RunState {
     Routine lateStartup{nullptr};
     bool lateStartupCalled{false};
     Ref<Object> application;
-    std::vector<std::function<void()>> finalisers;
+    std::vector<Finaliser> finalisers;
     int exitStatus{kExitNormal};
     std::unique_ptr<toolkit::Toolkit> toolkit;
     RuntimeToolkitClient toolkitClient;
@@ -119,6 +125,11 @@ void RuntimeToolkitClient::TerminationRequested() {
         DispatchFromToolkit("the termination request", [&] { target->_HandleTerminationRequest(); });
     else
         _RuntimeQuit();
+}
+
+void RuntimeToolkitClient::DisplayLost(std::string_view display) {
+    ReportToOperator("the display " + std::string(display) + " went away");
+    _RuntimeFinaliseWithoutToolkit();
 }
 
 } // namespace
@@ -263,9 +274,22 @@ Ref<Object> _GetAppObject() {
     return State().application;
 }
 
-void _RuntimeAddFinaliser(std::function<void()> finaliser) {
-    State().finalisers.push_back(std::move(finaliser));
+void _RuntimeAddFinaliser(std::function<void()> finaliser, FinaliserNeeds needs) {
+    State().finalisers.push_back({.run = std::move(finaliser), .needs = needs});
 }
+
+namespace {
+
+void RunFinaliser(std::function<void()> const& finaliser) {
+    try {
+        finaliser();
+    } catch (...) {
+        auto [name, message] = Describe(std::current_exception());
+        WriteLine(State().programName + ": a finaliser raised " + name + ": " + message);
+    }
+}
+
+} // namespace
 
 void _RuntimeFinalise() {
     auto& state = State();
@@ -274,16 +298,22 @@ void _RuntimeFinalise() {
     while (!state.finalisers.empty()) {
         auto finaliser = std::move(state.finalisers.back());
         state.finalisers.pop_back();
-        try {
-            finaliser();
-        } catch (...) {
-            auto [name, message] = Describe(std::current_exception());
-            WriteLine(state.programName + ": a finaliser raised " + name + ": " + message);
-        }
+        RunFinaliser(finaliser.run);
     }
     state.application = nullptr;
     state.pendingException = nullptr;
     state.toolkit.reset();
+}
+
+void _RuntimeFinaliseWithoutToolkit() {
+    auto& finalisers = State().finalisers;
+    for (auto index = finalisers.size(); index-- > 0;) {
+        if (finalisers[index].needs != FinaliserNeeds::Nothing)
+            continue;
+        auto finaliser = std::move(finalisers[index].run);
+        finalisers.erase(finalisers.begin() + static_cast<std::ptrdiff_t>(index));
+        RunFinaliser(finaliser);
+    }
 }
 
 int _RuntimeExit() {

@@ -86,9 +86,16 @@ bool _RuntimeIsRunning();
 void _RuntimeRegisterAppObject(Ref<Object> const& application);
 Ref<Object> _GetAppObject();
 
+// What a finaliser needs: the toolkit (the usual end of a run), or nothing of it, so that it can run when
+// the display went away too.
+enum class FinaliserNeeds { Toolkit, Nothing };
+
 // Registers a finaliser of the current run; finalisers run in reverse order of registration.
-void _RuntimeAddFinaliser(std::function<void()> finaliser);
+void _RuntimeAddFinaliser(std::function<void()> finaliser, FinaliserNeeds needs = FinaliserNeeds::Toolkit);
 void _RuntimeFinalise();
+// Runs, and drops, the finalisers that need nothing of the toolkit, as _RuntimeFinalise would: for a run
+// that ends without its toolkit.
+void _RuntimeFinaliseWithoutToolkit();
 
 // Ends the run and gives its exit status.
 int _RuntimeExit();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How the program ends when it is not quit from its menu. SIGTERM, SIGINT and SIGHUP (a service manager
-# stopping it, an interrupt, a closed terminal), SIGUSR1 and SIGUSR2 each end it as File > Quit does: status
-# 0, its temporary folder gone, no web process left. SIGALRM changes nothing: the page stays and Ctrl+Q
-# ends it with status 0. With a DISPLAY that names no X server it writes one line naming that
+# stopping it, an interrupt, a closed terminal) and SIGUSR2 each end it as File > Quit does: status 0, its
+# temporary folder gone, no web process left. SIGALRM changes nothing: the page stays and Ctrl+Q ends it
+# with status 0. SIGUSR1 is the web engine's own signal for its threads, and left to it. When the X server
+# goes away under it, it writes one line naming the display and ends with status 1, its folder gone. With a DISPLAY that names no X server it writes one line naming that
 # display and ends with status 1, without starting the web engine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -37,7 +38,7 @@ wait_web_processes() {
     return 1
 }
 
-for signal in TERM INT HUP USR1 USR2; do
+for signal in TERM INT HUP USR2; do
     e2e_start_program "$program"
     window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(e2e_program_stderr)"
     wait_temporary_items || e2e_fail "SIG$signal: the page's base was never made"
@@ -88,5 +89,20 @@ lines=$(e2e_program_stderr | wc -l)
 e2e_expect_no_temporary_items
 e2e_log "without a display: status 1 and one line: $(e2e_program_stderr)"
 
-e2e_log "PASS: SIGTERM, SIGINT, SIGHUP, SIGUSR1 and SIGUSR2 ended the program cleanly, SIGALRM changed nothing;" \
+# Last, since it takes the display away: the X server ends under the running program. The line is the
+# program's own; the desktop services of its session bus may say their own farewell beside it.
+e2e_start_program "$program"
+window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "X server gone: no window; stderr: $(e2e_program_stderr)"
+wait_temporary_items || e2e_fail "X server gone: the page's base was never made"
+e2e_stop_pid "${E2E_PIDS[0]}"
+e2e_wait_exit 15 || e2e_fail "the X server went away and the program did not end"
+[[ "$E2E_STATUS" == 1 ]] || e2e_fail "X server gone: status $E2E_STATUS, not 1; stderr: $(e2e_program_stderr)"
+own=$(e2e_program_stderr | grep -c "^$(basename "$program"): " || true)
+[[ "$own" == 1 ]] || e2e_fail "X server gone: $own lines of the program's own, not one: $(e2e_program_stderr)"
+[[ "$(e2e_program_stderr)" == *"the display \"$DISPLAY\" went away"* ]] ||
+    e2e_fail "X server gone: the line does not name the display $DISPLAY: $(e2e_program_stderr)"
+e2e_expect_no_temporary_items
+e2e_log "X server gone: status 1 and one line: $(e2e_program_stderr | grep "^$(basename "$program"): ")"
+
+e2e_log "PASS: SIGTERM, SIGINT, SIGHUP and SIGUSR2 ended the program cleanly, SIGALRM changed nothing;" \
     "a missing display was named"

@@ -26,6 +26,7 @@ public:
     }
     void MenuCommand(std::string_view command) override { commands.emplace_back(command); }
     void AppearanceChanged() override { ++appearanceChanges; }
+    void DisplayLost(std::string_view display) override { lostDisplays.emplace_back(display); }
     void TerminationRequested() override {
         ++terminationRequests;
         readyReportsAtTermination = readyReports;
@@ -38,6 +39,7 @@ public:
     int terminationRequests{0};
     int readyReportsAtTermination{0};
     std::vector<std::string> commands;
+    std::vector<std::string> lostDisplays;
     std::function<void()> onReady;
     std::function<void()> onTerminationRequested;
 };

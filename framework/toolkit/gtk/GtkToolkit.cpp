@@ -1,6 +1,7 @@
 #include "toolkit/gtk/GtkToolkit.h"
 
 #include "toolkit/gtk/DisplayCheck.h"
+#include "toolkit/gtk/DisplayLoss.h"
 #include "toolkit/gtk/FocusMemory.h"
 #include "toolkit/gtk/GlibTimer.h"
 #include "toolkit/gtk/GpuProbe.h"
@@ -40,6 +41,7 @@ GtkToolkit::GtkToolkit() = default;
 
 GtkToolkit::~GtkToolkit() {
     m_client = nullptr;
+    WatchDisplayLoss(nullptr);
     if (m_webEngine)
         m_webEngine->EndWebProcesses();
     m_appearance.reset();
@@ -77,6 +79,7 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
     ChooseRenderingOnce();
     OpenDisplay();
     m_client = &client;
+    WatchDisplayLoss(&client);
     if (m_application)
         return;
     // No application id and not unique: no name is claimed on the session bus, and any number of

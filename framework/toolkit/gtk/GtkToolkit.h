@@ -28,11 +28,13 @@ namespace framework::toolkit::gtk {
 // Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
 // Run then reports ToolkitReady and returns at once.
 //
-// SIGTERM, SIGINT, SIGHUP, SIGUSR1 and SIGUSR2 are taken from construction on (TerminationSignals.h) and
+// SIGTERM, SIGINT, SIGHUP and SIGUSR2 are taken from construction on (TerminationSignals.h; SIGUSR1 is the
+// web engine's) and
 // reported as TerminationRequested while the loop runs; one that arrives before is reported right after
-// ToolkitReady. PrepareWebEngine and Initialise open the display first and raise RuntimeException, naming it,
-// when it cannot be opened. Quitting, and destroying the toolkit, end the web process of every live web view
-// at once, so that none outlives the program.
+// ToolkitReady. When the X display goes away, the client hears DisplayLost and the process ends with
+// status 1 (DisplayLoss.h). PrepareWebEngine and Initialise open the display first and raise
+// RuntimeException, naming it, when it cannot be opened. Quitting, and destroying the toolkit, end the web
+// process of every live web view at once, so that none outlives the program.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
@@ -84,8 +86,7 @@ private:
     bool m_quitRequested{false};
     bool m_terminationPending{false};
     // Last, so that it goes first: no signal is reported to a toolkit being taken apart.
-    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); },
-                                            ChooseEngineThreadSignal()};
+    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); }, EngineThreadSignal()};
 };
 
 } // namespace framework::toolkit::gtk

@@ -9,7 +9,8 @@ namespace framework::toolkit::gtk {
 namespace {
 
 // How a service manager stops the program, how a terminal interrupts it, and how a closed terminal ends it;
-// the user signals, which nothing here uses, end it the same way rather than by their default action.
+// the user signals end it the same way rather than by their default action, but for the one the web engine
+// takes for its threads (EngineThreadSignal.h).
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2};
 static_assert(std::size(kTerminationSignals) == 5);
 
