@@ -26,7 +26,8 @@
 #                       the page setting location (about:blank, a file, a data: page, another page address),
 #                       a meta refresh and a form; a fragment and pushState stay the page's
 #   script_dialogs      alert, confirm and prompt: no window, confirm false, prompt null, no wait
-#   dropped_address     an address and a file dragged from another window and dropped on the display
+#   dropped_address     an address and a file dragged from another window and dropped on the display, over
+#                       a page that takes typing and drops: nothing is taken, nothing navigates
 #   full_screen_kept    a pager taking full screen away, maximizing the window, resizing it
 #   frozen_page_alone   a page that loops for ever with nobody at the screen: its web process is ended and
 #                       the page moves again; the time from the freeze to that is measured
@@ -402,6 +403,8 @@ case_navigation() {
             6: () => { form.submit(); },
             7: () => { location.hash = 'further'; history.pushState({}, '', '#pushed'); },
             8: () => { location.reload(); },
+            9: () => { location = URL.createObjectURL(new Blob(['<body style=\"background:red\">'],
+                           { type: 'text/html' })); },
         };
         addEventListener('keydown', (e) => { if (attempts[e.key]) attempts[e.key](); });</script>"
     start_case "$1"
@@ -424,7 +427,7 @@ case_navigation() {
     xdotool mousemove "$((width / 4))" "$((height * 3 / 4))"
     local attempt names=(1 "location = about:blank" 2 "location = a file" 3 "location = a data: page"
         4 "location = another page address" 5 "a meta refresh" 6 "a form" 7 "a fragment and pushState"
-        8 "a reload")
+        8 "a reload" 9 "location = a blob: page of its own")
     for ((attempt = 0; attempt < ${#names[@]}; attempt += 2)); do
         e2e_key "${names[attempt]}"
         sleep 1.5
@@ -455,7 +458,9 @@ case_script_dialogs() {
 }
 
 case_dropped_address() {
-    write_live_page ""
+    # The whole page takes typing and drops: whatever it took would turn it red.
+    write_live_page "<div contenteditable='true' style='position:fixed; inset:0'
+        oninput=\"document.body.style.background = '#FF0000'\"></div>"
     local source="${E2E_HELPERS:-}/e2e_drag_source"
     [[ -x $source ]] || e2e_fail "$1: no drag source at $source (build e2e_drag_source; E2E_HELPERS names its folder)"
     start_case "$1"
