@@ -89,6 +89,31 @@ lines=$(e2e_program_stderr | wc -l)
 e2e_expect_no_temporary_items
 e2e_log "without a display: status 1 and one line: $(e2e_program_stderr)"
 
+# The session bus cannot be reached while the environment names the accessibility bus of an earlier session
+# (its daemon still there, or only its socket left): Ctrl+Q and SIGTERM still end the program cleanly.
+earlier_bus="$E2E_TMP/earlier-a11y-bus"
+dbus-daemon --session --nofork --address="unix:path=$earlier_bus" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+for ((tries = 0; tries < 50; tries++)); do
+    [[ -S $earlier_bus ]] && break
+    sleep 0.1
+done
+for how in ctrl+q TERM; do
+    e2e_start_program env DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus" \
+        AT_SPI_BUS_ADDRESS="unix:path=$earlier_bus" "$program"
+    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "no session bus: no window; stderr: $(e2e_program_stderr)"
+    wait_temporary_items || e2e_fail "no session bus: the page's base was never made"
+    if [[ $how == TERM ]]; then
+        kill -s TERM "$E2E_PROGRAM_PID"
+    else
+        e2e_wait_active "$window" 10 || e2e_fail "no session bus: the window did not get the focus"
+        e2e_key ctrl+q
+    fi
+    e2e_expect_exit 0 15 "$how without a session bus"
+    e2e_expect_no_temporary_items
+    e2e_log "no session bus, an earlier session's accessibility bus: $how ended the program with status 0"
+done
+
 # Last, since it takes the display away: the X server ends under the running program. The line is the
 # program's own; the desktop services of its session bus may say their own farewell beside it.
 e2e_start_program "$program"
