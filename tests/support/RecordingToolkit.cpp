@@ -521,6 +521,13 @@ void RecordingToolkit::RequestTermination() {
     m_client->TerminationRequested();
 }
 
+void RecordingToolkit::LoseDisplay(std::string_view display) {
+    if (!m_client)
+        throw std::logic_error("display lost before the framework initialised the toolkit");
+    Write("toolkit.DisplayLost(" + std::string(display) + ")");
+    m_client->DisplayLost(display);
+}
+
 void RecordingToolkit::Write(std::string entry) {
     m_log.push_back(std::move(entry));
 }

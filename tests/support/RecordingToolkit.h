@@ -264,6 +264,10 @@ public:
     // Reports that the process was asked to end, as the GTK toolkit does on SIGTERM, SIGINT or SIGHUP while
     // its loop runs. Raises std::logic_error before the framework initialised the toolkit.
     void RequestTermination();
+    // Reports that the display went away, as the GTK toolkit does when the X server ends; the GTK toolkit
+    // then ends the process, which a test leaves to itself. Raises std::logic_error before the framework
+    // initialised the toolkit.
+    void LoseDisplay(std::string_view display);
     // Moves the toolkit's clock on, firing the timers that fall due (RecordingClock::Advance).
     void AdvanceTime(std::chrono::milliseconds time) { m_clock->Advance(time); }
     RecordingClock const& Clock() const { return *m_clock; }
