@@ -5,6 +5,7 @@
 #include "runtime/LazyClassRecord.h"
 #include "runtime/MainThread.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace framework {
@@ -95,8 +96,7 @@ void DesktopUIControl::SetHeight(std::int64_t height) {
 void DesktopUIControl::SetAllowTabStop(bool allow) {
     RequireMainThread();
     m_allowTabStop = allow;
-    if (auto* peer = Peer())
-        peer->SetFocusable(allow);
+    PushFocusable();
 }
 
 void DesktopUIControl::SetEnabled(bool enabled) {
@@ -122,6 +122,8 @@ void DesktopUIControl::SetVisible(bool visible) {
 
 void DesktopUIControl::SetFocus() {
     RequireMainThread();
+    if (!_MeetsContentArea())
+        return;
     if (auto window = Window())
         window->_ControlReceivedFocus(*this);
     if (auto* peer = Peer())
@@ -135,7 +137,23 @@ bool DesktopUIControl::HasFocus() const {
 }
 
 bool DesktopUIControl::_TakesTabStop() const {
-    return m_allowTabStop && m_visible && m_enabled;
+    return m_allowTabStop && m_visible && m_enabled && _MeetsContentArea();
+}
+
+bool DesktopUIControl::_MeetsContentArea() const {
+    auto const window = Window();
+    if (!window)
+        return true;
+    // A control of no size counts as the point at its top left corner.
+    auto const width = std::max<std::int64_t>(m_frame.width, 1);
+    auto const height = std::max<std::int64_t>(m_frame.height, 1);
+    return m_frame.left < window->Width() && m_frame.top < window->Height() && m_frame.left + width > 0 &&
+           m_frame.top + height > 0;
+}
+
+void DesktopUIControl::_AttachToWindow(DesktopWindow& window) {
+    DesktopControl::_AttachToWindow(window);
+    PushFocusable();
 }
 
 void DesktopUIControl::_ParentResized(toolkit::Size from, toolkit::Size to) {
@@ -180,7 +198,7 @@ void DesktopUIControl::PushStateToPeer() {
     peer->SetVisible(m_visible);
     peer->SetEnabled(m_enabled);
     peer->SetTooltip(m_tooltip);
-    peer->SetFocusable(m_allowTabStop);
+    PushFocusable();
 }
 
 void DesktopUIControl::PeerFocusReceived() {
@@ -202,6 +220,12 @@ void DesktopUIControl::PeerFocusLost() {
 void DesktopUIControl::PushFrame() {
     if (auto* peer = Peer())
         peer->SetFrame(m_frame);
+    PushFocusable();
+}
+
+void DesktopUIControl::PushFocusable() {
+    if (auto* peer = Peer())
+        peer->SetFocusable(m_allowTabStop && _MeetsContentArea());
 }
 
 ClassRecord& DesktopUIControl::Record() {

@@ -51,16 +51,23 @@ public:
     std::string const& InitialParent() const { return m_initialParent; }
     void SetInitialParent(std::string_view parent) { m_initialParent = parent; }
 
-    // Gives the control the keyboard focus, and makes it the control its window gives the focus back to.
+    // Gives the control the keyboard focus, and makes it the control its window gives the focus back to. A
+    // control that lies wholly outside its window's content area takes no focus: keys typed into a place
+    // nobody can see would be lost to the rest of the window.
     void SetFocus();
     bool HasFocus() const;
-    // Whether the control takes part in the window's tab order now: AllowTabStop, Visible and Enabled.
+    // Whether the control takes part in the window's tab order now: AllowTabStop, Visible and Enabled, and
+    // some of it within the window's content area.
     bool _TakesTabStop() const;
+    // Whether some of the control's frame lies within its window's content area (a control of no size: its
+    // top left corner); true while it has no window, whose size is not known yet.
+    bool _MeetsContentArea() const;
 
     // Follows a change of the window's content size by the edges the control is locked to: locked left and
     // right, its width follows the change; locked right only, it moves with the right edge; otherwise it
     // stays. Likewise vertically, with top and bottom.
     void _ParentResized(toolkit::Size from, toolkit::Size to);
+    void _AttachToWindow(DesktopWindow& window) override;
 
     // Binds menu item `name` to `action`, called on this control; it answers whether it handled the
     // command. A second binding of the same name replaces the first; a nil action removes the binding.
@@ -93,6 +100,8 @@ private:
     friend class DesktopWindow;
 
     void PushFrame();
+    // The native control takes focus while AllowTabStop holds and the control meets the content area.
+    void PushFocusable();
 
     toolkit::Rect m_frame;
     bool m_lockLeft{false};

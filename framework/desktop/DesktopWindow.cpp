@@ -309,11 +309,22 @@ void DesktopWindow::PeerMinimized() {
 }
 
 void DesktopWindow::PeerMaximized() {
+    // Full screen is the program's choice: a window maximized from outside goes back to it.
+    KeepFullScreen();
     RaiseFromToolkit("Maximized");
 }
 
 void DesktopWindow::PeerRestored() {
     RaiseFromToolkit("Restored");
+}
+
+void DesktopWindow::PeerLeftFullScreen() {
+    KeepFullScreen();
+}
+
+void DesktopWindow::KeepFullScreen() {
+    if (m_fullScreen && m_peer && !m_closed)
+        m_peer->SetFullScreen(true);
 }
 
 void DesktopWindow::PeerActivated() {

@@ -185,6 +185,8 @@ private:
     std::string EventContext(std::string_view event) const;
     // Raises `event` from a native event: through the toolkit dispatch, holding the window for the call.
     void RaiseFromToolkit(std::string_view event);
+    // Asks the native window for full screen again while FullScreen holds.
+    void KeepFullScreen();
 
     // WindowPeerClient
     void PeerResizing(toolkit::Size content) override;
@@ -193,6 +195,8 @@ private:
     void PeerMinimized() override;
     void PeerMaximized() override;
     void PeerRestored() override;
+    // A window the program keeps full screen goes back to full screen.
+    void PeerLeftFullScreen() override;
     void PeerActivated() override;
     void PeerDeactivated() override;
     // Raises CancelClosing; unless it answers true, closes the window. Answers whether it closed.

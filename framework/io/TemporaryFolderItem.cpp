@@ -19,6 +19,9 @@ namespace {
 // The run's private folder, made on the run's first temporary item and removed, with everything in it, when
 // the run ends. Items may be asked for from any thread, hence the mutex.
 struct TemporaryFolders {
+    // Removing files needs nothing of the toolkit: the folder goes when the display went away too.
+    static constexpr bool kFinishNeedsNoToolkit = true;
+
     std::mutex mutex;
     // The folder of the current run; "" until its first temporary item.
     std::string current;

@@ -63,6 +63,7 @@ public:
     void MenuCommand(std::string_view command) override;
     void AppearanceChanged() override;
     void TerminationRequested() override;
+    void DisplayLost(std::string_view display) override;
 };
 
 RuntimeToolkitClient& ToolkitClient() {
@@ -104,6 +105,11 @@ void RuntimeToolkitClient::TerminationRequested() {
         DispatchFromToolkit("the termination request", [&] { target->_HandleTerminationRequest(); });
     else
         _RuntimeQuit();
+}
+
+void RuntimeToolkitClient::DisplayLost(std::string_view display) {
+    ReportToOperator("the display " + std::string(display) + " went away");
+    FinishRunScopedStateWithoutToolkit();
 }
 
 bool RunTable(std::span<Initialiser const> table) {

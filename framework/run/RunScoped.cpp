@@ -39,6 +39,20 @@ void FinishRunScopedState() {
         std::rethrow_exception(first);
 }
 
+void FinishRunScopedStateWithoutToolkit() {
+    auto const all = All();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)->FinishNeedsToolkit())
+            continue;
+        try {
+            (*it)->Finish();
+        } catch (...) {
+            // The process is ending on a lost display: what one value could not let go of keeps no other
+            // from letting go of its own.
+        }
+    }
+}
+
 void ResetRunScopedState() {
     auto const all = All();
     for (auto it = all.rbegin(); it != all.rend(); ++it)

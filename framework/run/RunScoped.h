@@ -17,14 +17,24 @@ protected:
 
 private:
     friend void FinishRunScopedState();
+// Calls Finish on the values whose T says it needs nothing of the toolkit to finish
+// (`static constexpr bool kFinishNeedsNoToolkit = true`), newest first, for a run whose display went away:
+// their Finish must let a second call, at the run's usual end, do nothing more. Raises nothing.
+void FinishRunScopedStateWithoutToolkit();
+    friend void FinishRunScopedStateWithoutToolkit();
     friend void ResetRunScopedState();
     virtual void Finish() = 0;
+    virtual bool FinishNeedsToolkit() const = 0;
     virtual void Reset() = 0;
 };
 
 // Calls Finish on the values that have one, newest first: the run's last work, done by _RuntimeFinalise.
 // The first exception is raised after all are done.
 void FinishRunScopedState();
+// Calls Finish on the values whose T says it needs nothing of the toolkit to finish
+// (`static constexpr bool kFinishNeedsNoToolkit = true`), newest first, for a run whose display went away:
+// their Finish must let a second call, at the run's usual end, do nothing more. Raises nothing.
+void FinishRunScopedStateWithoutToolkit();
 // Makes every value fresh, newest first: done by _RuntimeInit, the one place where state a run left is reset.
 void ResetRunScopedState();
 
@@ -33,7 +43,8 @@ void ResetRunScopedState();
 // from T's start value and nothing one run leaves is seen by the next. A T that holds what must go when its
 // run ends (the windows still open, the run's folder) lets go of it in its `Finish()`, which
 // _RuntimeFinalise calls and which may raise; what it keeps after that (an exit status, a list now empty)
-// stays readable until the next run starts. Declare it as a function-local static.
+// stays readable until the next run starts. A T whose Finish needs nothing of the toolkit says so, so that it
+// finishes when the display went away too. Declare it as a function-local static.
 template <class T>
 class RunScoped final : RunScopedBase {
 public:
@@ -47,6 +58,11 @@ private:
     void Finish() override {
         if constexpr (requires(T & value) { value.Finish(); })
             m_value->Finish();
+    }
+    bool FinishNeedsToolkit() const override {
+        if constexpr (requires { T::kFinishNeedsNoToolkit; })
+            return !T::kFinishNeedsNoToolkit;
+        return true;
     }
     void Reset() override {
         m_value.reset();
@@ -68,6 +84,7 @@ public:
 
 private:
     void Finish() override { m_value = T{}; }
+    bool FinishNeedsToolkit() const override { return true; }
     void Reset() override {}
 
     T& m_value;

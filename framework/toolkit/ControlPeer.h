@@ -29,6 +29,7 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetTooltip(std::string_view tooltip) = 0;
+    // Whether the control, or anything inside it, takes the keyboard focus, by a click or by Tab.
     virtual void SetFocusable(bool focusable) = 0;
     virtual void GrabFocus() = 0;
     virtual bool HasFocus() const = 0;

@@ -22,8 +22,13 @@ public:
     // A menu item or its shortcut was chosen; `command` is the item's name.
     virtual void MenuCommand(std::string_view command) = 0;
     virtual void AppearanceChanged() = 0;
-    // The process was asked to end (SIGTERM, SIGINT or SIGHUP): the program ends as its quit item ends it.
+    // The process was asked to end (SIGTERM, SIGINT, SIGHUP, SIGUSR1 or SIGUSR2): the program ends as its
+    // quit item ends it.
     virtual void TerminationRequested() = 0;
+    // The display (`display`, as the environment names it) went away: nothing of the toolkit works any more,
+    // and the toolkit ends the process with status 1 as soon as the report returns. The client says so and
+    // does what needs no toolkit (the run's temporary folder); it must not call the toolkit.
+    virtual void DisplayLost(std::string_view display) = 0;
 
 protected:
     ~ToolkitClient() = default;

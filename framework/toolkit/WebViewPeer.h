@@ -31,7 +31,10 @@ protected:
 // Page source handed on without a copy: the peer keeps a hold on it for as long as the engine reads it.
 using PageBytes = std::shared_ptr<std::string const>;
 
-// A native web view.
+// A native web view. It keeps its page: at top level it shows nothing but the address LoadHTML gave it
+// (fragments and the page's own frames aside), takes nothing dropped on it, and answers the page's script
+// dialogs at once with nothing shown. Its web process is watched from each LoadHTML on, with nobody at the
+// screen too: an end the view did not ask for, or a process that stops answering, reaches the client.
 class WebViewPeer : public ControlPeer {
 public:
     // Shows `html` as the page, byte for byte (the engine detects the encoding). The page's address is of

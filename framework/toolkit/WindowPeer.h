@@ -23,6 +23,9 @@ public:
     virtual void PeerMinimized() = 0;
     virtual void PeerMaximized() = 0;
     virtual void PeerRestored() = 0;
+    // The window is no longer full screen, and not minimized either: the window manager, a pager or the user
+    // took full screen away.
+    virtual void PeerLeftFullScreen() = 0;
     virtual void PeerActivated() = 0;
     virtual void PeerDeactivated() = 0;
     // The user asked to close the window; false keeps it open.

@@ -26,6 +26,7 @@ public:
     }
     void MenuCommand(std::string_view command) override { commands.emplace_back(command); }
     void AppearanceChanged() override { ++appearanceChanges; }
+    void DisplayLost(std::string_view display) override { lostDisplays.emplace_back(display); }
     void TerminationRequested() override {
         ++terminationRequests;
         readyReportsAtTermination = readyReports;
@@ -38,6 +39,7 @@ public:
     int terminationRequests{0};
     int readyReportsAtTermination{0};
     std::vector<std::string> commands;
+    std::vector<std::string> lostDisplays;
     std::function<void()> onReady;
     std::function<void()> onTerminationRequested;
 };
@@ -54,6 +56,7 @@ public:
     }
     void PeerMaximized() override { ++maximized; }
     void PeerRestored() override { ++restored; }
+    void PeerLeftFullScreen() override { ++leftFullScreen; }
     void PeerActivated() override { ++activated; }
     void PeerDeactivated() override { ++deactivated; }
     bool PeerCloseRequested() override {
@@ -70,6 +73,7 @@ public:
     int minimized{0};
     int maximized{0};
     int restored{0};
+    int leftFullScreen{0};
     int activated{0};
     int deactivated{0};
     int closeRequests{0};

@@ -17,6 +17,20 @@
 #                       the program and every other process it started within 5 s
 #   page_reload         a page that calls location.reload() once takes its colour only after the reload:
 #                       the reload shows the page's text again, not its empty base file
+# What a passer-by, the page or the desktop tries, each row followed by the sound outcome: the program
+# running, the page's colour on screen in full screen, no other window or popup, the page's own script
+# going on (a square of it keeps changing colour), and at the end Ctrl+Q with status 0 and nothing left in
+# TMPDIR:
+#   keys                F7; Tab then typing (the page gets the key); Shift+F10; the menu key; Ctrl+.; Ctrl+;
+#   navigation          a click, middle click and Ctrl+click on links to another address and to a file;
+#                       the page setting location (about:blank, a file, a data: page, another page address),
+#                       a meta refresh and a form; a fragment and pushState stay the page's
+#   script_dialogs      alert, confirm and prompt: no window, confirm false, prompt null, no wait
+#   dropped_address     an address and a file dragged from another window and dropped on the display, over
+#                       a page that takes typing and drops: nothing is taken, nothing navigates
+#   full_screen_kept    a pager taking full screen away, maximizing the window, resizing it
+#   frozen_page_alone   a page that loops for ever with nobody at the screen: its web process is ended and
+#                       the page moves again; the time from the freeze to that is measured
 # Usage: closed_display.sh PROGRAM [CASE...] (all cases when none is named).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -25,7 +39,7 @@ program=$E2E_PROGRAM
 shift
 
 all_cases=(context_menu inspector_keys print file_chooser killed_web_process unresponsive_page memory_limit
-    busy_page_quit page_reload)
+    busy_page_quit page_reload keys navigation script_dialogs dropped_address full_screen_kept frozen_page_alone)
 cases=("$@")
 ((${#cases[@]} > 0)) || cases=("${all_cases[@]}")
 
@@ -291,6 +305,240 @@ case_page_reload() {
     sleep 1
     expect_page_still_shown "$1"
     quit_case "$1"
+}
+
+# --- What a passer-by, the page or the desktop tries ---------------------------------------------------------
+
+square_colour=D2691E
+# A page of the page's colour whose square at the lower left changes colour every 100 ms while its script
+# runs, with `$1` added inside the body.
+write_live_page() {
+    write_page "<div id='live' style='position:fixed; left:0; bottom:0; width:60px; height:60px'></div>
+        <script>let tick = 0; setInterval(() => { tick = (tick + 1) % 200;
+            live.style.background = 'rgb(' + tick + ',' + (200 - tick) + ',90)'; }, 100);</script>$1"
+}
+
+# Fails unless the page's script still runs: its square shows two colours a moment apart.
+expect_script_going_on() {
+    local first second tries
+    for ((tries = 0; tries < 10; tries++)); do
+        first=$(colour_at 30 "$((height - 30))")
+        sleep 0.3
+        second=$(colour_at 30 "$((height - 30))")
+        [[ $first != "$second" ]] && return 0
+    done
+    e2e_fail "$1: the page's script no longer runs (its square stays $first)"
+}
+
+# Fails unless the window covers the screen.
+expect_full_screen() {
+    local geometry tries
+    for ((tries = 0; tries < 50; tries++)); do
+        geometry=$(e2e_window_geometry "$window")
+        [[ $geometry == "0 0 $width $height" ]] && return 0
+        sleep 0.1
+    done
+    e2e_fail "$1: the window is at $geometry, not over the whole screen"
+}
+
+# The sound outcome after each row: running, the page's colour at the corners where a popup would show,
+# full screen, one window, the page's script going on.
+expect_sound() {
+    expect_page_still_shown "$1"
+    local corner
+    for corner in "5 5" "$((width - 5)) 5" "$((width / 2)) $((height / 2))"; do
+        # shellcheck disable=SC2086 # two words: x and y
+        [[ $(colour_at $corner) == "$page_colour" ]] ||
+            e2e_fail "$1: something covers the page at ($corner): $(colour_at $corner)"
+    done
+    expect_full_screen "$1"
+    (($(window_count) == 1)) || e2e_fail "$1: $(window_count) windows, not the display alone"
+    expect_script_going_on "$1"
+}
+
+quit_and_expect_clean() {
+    quit_case "$1"
+    e2e_expect_no_temporary_items
+}
+
+case_keys() {
+    # A key typed once the focus has moved shows on the page: its upper right square turns the marker colour.
+    write_live_page "<div id='typed' style='position:fixed; right:0; top:40px; width:60px; height:60px'></div>
+        <script>addEventListener('keydown', (e) => { if (e.key === 'x') typed.style.background = '#$square_colour'; });
+        </script>"
+    start_case "$1"
+    local rows=("F7" "F7 F7 F7" "Tab x" "shift+F10" "Menu" "ctrl+period" "ctrl+semicolon" "Tab Tab shift+F10 x")
+    local row key
+    for row in "${rows[@]}"; do
+        for key in $row; do
+            e2e_key "$key"
+            sleep 0.2
+        done
+        sleep 0.5
+        expect_sound "$1: $row"
+        if [[ $row == *x ]]; then
+            [[ $(colour_at "$((width - 30))" 70) == "$square_colour" ]] ||
+                e2e_fail "$1: $row: the page did not get the key typed after it"
+        fi
+        e2e_log "$1: $row: the page stays, full screen, alone, and runs"
+    done
+    quit_and_expect_clean "$1"
+}
+
+case_navigation() {
+    # Links fill the upper half (another page address) and the lower right quarter (a file); the digit keys
+    # have the page's script try the other ways out, one each.
+    write_live_page "<a href='dorvo-page://page/elsewhere' style='position:fixed; left:0; top:0; width:100vw;
+            height:50vh; display:block'></a>
+        <a href='file:///etc/passwd' style='position:fixed; right:0; bottom:0; width:50vw; height:50vh;
+            display:block'></a>
+        <form id='form' action='about:blank'></form>
+        <script>const attempts = {
+            1: () => { location = 'about:blank'; },
+            2: () => { location.href = 'file:///etc/passwd'; },
+            3: () => { location.assign('data:text/html,<body style=background:red>'); },
+            4: () => { location.replace('dorvo-page://page/elsewhere'); },
+            5: () => { document.head.insertAdjacentHTML('beforeend',
+                           \"<meta http-equiv='refresh' content='0; url=about:blank'>\"); },
+            6: () => { form.submit(); },
+            7: () => { location.hash = 'further'; history.pushState({}, '', '#pushed'); },
+            8: () => { location.reload(); },
+            9: () => { location = URL.createObjectURL(new Blob(['<body style=\"background:red\">'],
+                           { type: 'text/html' })); },
+        };
+        addEventListener('keydown', (e) => { if (attempts[e.key]) attempts[e.key](); });</script>"
+    start_case "$1"
+    local clicks=("1 click" "2 middle click" "ctrl+1 Ctrl+click")
+    local row button what
+    for row in "${clicks[@]}"; do
+        read -r button what <<<"$row"
+        for target in "$((width / 2)) $((height / 4)) another page" "$((width * 3 / 4)) $((height * 3 / 4)) a file"; do
+            read -r x y where <<<"$target"
+            if [[ $button == ctrl+* ]]; then
+                xdotool mousemove "$x" "$y" keydown ctrl click "${button#ctrl+}" keyup ctrl
+            else
+                xdotool mousemove "$x" "$y" click "$button"
+            fi
+            sleep 1
+            expect_sound "$1: $what on a link to $where"
+            e2e_log "$1: $what on a link to $where: the page stays"
+        done
+    done
+    xdotool mousemove "$((width / 4))" "$((height * 3 / 4))"
+    local attempt names=(1 "location = about:blank" 2 "location = a file" 3 "location = a data: page"
+        4 "location = another page address" 5 "a meta refresh" 6 "a form" 7 "a fragment and pushState"
+        8 "a reload" 9 "location = a blob: page of its own")
+    for ((attempt = 0; attempt < ${#names[@]}; attempt += 2)); do
+        e2e_key "${names[attempt]}"
+        sleep 1.5
+        expect_sound "$1: ${names[attempt + 1]}"
+        e2e_log "$1: ${names[attempt + 1]}: the page stays"
+    done
+    quit_and_expect_clean "$1"
+}
+
+case_script_dialogs() {
+    # Each answer shows as the colour of a square of its own; a dialog that waited would stop the script.
+    write_live_page "<div id='answers' style='position:fixed; right:0; top:40px; width:60px; height:60px'></div>
+        <script>setTimeout(() => {
+            const started = Date.now();
+            alert('alert');
+            const confirmed = confirm('confirm');
+            const prompted = prompt('prompt', 'default');
+            const quick = Date.now() - started < 1000;
+            answers.style.background = (!confirmed && prompted === null && quick) ? '#$square_colour' : '#FF0000';
+        }, 500);</script>"
+    start_case "$1"
+    sleep 1
+    expect_sound "$1"
+    [[ $(colour_at "$((width - 30))" 70) == "$square_colour" ]] ||
+        e2e_fail "$1: the dialogs did not answer at once with false and null ($(colour_at "$((width - 30))" 70))"
+    e2e_log "$1: alert returned, confirm false, prompt null, at once and with no window"
+    quit_and_expect_clean "$1"
+}
+
+case_dropped_address() {
+    # The whole page takes typing and drops: whatever it took would turn it red.
+    write_live_page "<div contenteditable='true' style='position:fixed; inset:0'
+        oninput=\"document.body.style.background = '#FF0000'\"></div>"
+    local source="${E2E_HELPERS:-}/e2e_drag_source"
+    [[ -x $source ]] || e2e_fail "$1: no drag source at $source (build e2e_drag_source; E2E_HELPERS names its folder)"
+    start_case "$1"
+    local address title drag_window geometry sx sy sw sh step
+    for address in "file:///etc/passwd" "dorvo-page://page/elsewhere" "data:text/html,<body style=background:red>"; do
+        title="drag source $RANDOM"
+        "${E2E_ENV[@]}" "$source" "$address" "$title" >"$E2E_TMP/drag.log" 2>&1 &
+        local drag_pid=$!
+        E2E_PIDS+=("$drag_pid")
+        drag_window=$(e2e_wait_window "$title" 20) || e2e_fail "$1: the drag source did not open"
+        xdotool windowmove "$drag_window" 0 0 windowactivate "$drag_window" 2>/dev/null || true
+        sleep 0.5
+        read -r sx sy sw sh < <(e2e_window_geometry "$drag_window")
+        xdotool mousemove "$((sx + sw / 2))" "$((sy + sh / 2))" mousedown 1
+        for ((step = 1; step <= 20; step++)); do
+            xdotool mousemove "$((sx + sw / 2 + step * (width / 2 - sx - sw / 2) / 20))" \
+                "$((sy + sh / 2 + step * (height / 2 - sy - sh / 2) / 20))"
+            sleep 0.05
+        done
+        sleep 0.3
+        xdotool mouseup 1
+        sleep 1
+        e2e_stop_pid "$drag_pid"
+        wait "$drag_pid" 2>/dev/null || true
+        e2e_wait_window_gone "$drag_window" 5 || true
+        xdotool windowactivate "$window" 2>/dev/null || true
+        e2e_wait_active "$window" 10 || e2e_fail "$1: the display did not get the focus back"
+        sleep 0.5
+        expect_sound "$1: $address dropped"
+        e2e_log "$1: $address dropped on the display: the page stays"
+    done
+    quit_and_expect_clean "$1"
+}
+
+case_full_screen_kept() {
+    write_live_page ""
+    local request="${E2E_HELPERS:-}/e2e_wm_request"
+    [[ -x $request ]] || e2e_fail "$1: no window-manager request at $request (build e2e_wm_request)"
+    start_case "$1"
+    local rows=("full screen taken away|$request $window remove fullscreen"
+        "maximized|$request $window add maximized"
+        "resized|xdotool windowsize $window 400 300"
+        "full screen taken away and resized|$request $window remove fullscreen; xdotool windowsize $window 300 200")
+    local row what command
+    for row in "${rows[@]}"; do
+        IFS='|' read -r what command <<<"$row"
+        eval "$command"
+        sleep 1
+        expect_sound "$1: $what"
+        e2e_log "$1: $what: the window went back to full screen"
+    done
+    quit_and_expect_clean "$1"
+}
+
+case_frozen_page_alone() {
+    # Frozen 4 s after each load, with nobody at the screen; the square says when the script runs.
+    write_live_page "<script>setTimeout(() => { while (true) {} }, 4000);</script>"
+    start_case "$1"
+    expect_script_going_on "$1: before the freeze"
+    # The freeze is the moment the square stops: the last of two screenshots that differed.
+    local last_change="" previous="" colour now started
+    started=$(date +%s%N)
+    while :; do
+        colour=$(colour_at 30 "$((height - 30))")
+        now=$(date +%s%N)
+        if [[ $colour != "$previous" ]]; then
+            [[ -n $previous && -n $last_change && $((now - last_change)) -gt 2000000000 ]] && break
+            last_change=$now
+        fi
+        previous=$colour
+        (((now - started) < 60000000000)) || e2e_fail "$1: the page never moved again; stderr: $(e2e_stderr)"
+        sleep 0.05
+    done
+    local frozen_ms=$(((now - last_change) / 1000000))
+    e2e_log "$1: the page moved again $frozen_ms ms after it froze, nobody at the screen"
+    e2e_stderr | grep -q 'stopped answering' || e2e_fail "$1: no line says the web process stopped answering"
+    ((frozen_ms <= 16000)) || e2e_fail "$1: $frozen_ms ms from the freeze to the page moving again, not about 15 s"
+    quit_and_expect_clean "$1"
 }
 
 e2e_init

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # How the program ends when it is not quit from its menu. SIGTERM, SIGINT and SIGHUP (a service manager
-# stopping it, an interrupt, a closed terminal) each end it as File > Quit does: status 0, its temporary
-# folder gone, no web process left. With a DISPLAY that names no X server it writes one line naming that
+# stopping it, an interrupt, a closed terminal) and SIGUSR2 each end it as File > Quit does: status 0, its
+# temporary folder gone, no web process left. SIGALRM changes nothing: the page stays and Ctrl+Q ends it
+# with status 0. SIGUSR1 is the web engine's own signal for its threads, and left to it. When the X server
+# goes away under it, it writes one line naming the display and ends with status 1, its folder gone. With a DISPLAY that names no X server it writes one line naming that
 # display and ends with status 1, without starting the web engine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -36,7 +38,7 @@ wait_web_processes() {
     return 1
 }
 
-for signal in TERM INT HUP; do
+for signal in TERM INT HUP USR2; do
     e2e_start_program "$program"
     window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(e2e_program_stderr)"
     wait_temporary_items || e2e_fail "SIG$signal: the page's base was never made"
@@ -51,6 +53,18 @@ for signal in TERM INT HUP; do
     e2e_wait_window_gone "$window" 5 || e2e_fail "SIG$signal: the window is still there"
     e2e_log "SIG$signal ended the program with status 0, nothing left"
 done
+
+e2e_start_program "$program"
+window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIGALRM: no window; stderr: $(e2e_program_stderr)"
+wait_temporary_items || e2e_fail "SIGALRM: the page's base was never made"
+kill -s ALRM "$E2E_PROGRAM_PID"
+sleep 1
+kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "SIGALRM ended the program: status $(e2e_wait_exit 1; echo "$E2E_STATUS")"
+e2e_wait_active "$window" 10 || e2e_fail "SIGALRM: the window did not get the focus"
+e2e_key ctrl+q
+e2e_expect_exit 0 10 "Ctrl+Q after SIGALRM"
+e2e_expect_no_temporary_items
+e2e_log "SIGALRM changed nothing; Ctrl+Q then ended the program with status 0"
 
 # A display number that no X server here has taken: neither its socket nor its lock exists.
 number=200
@@ -75,4 +89,45 @@ lines=$(e2e_program_stderr | wc -l)
 e2e_expect_no_temporary_items
 e2e_log "without a display: status 1 and one line: $(e2e_program_stderr)"
 
-e2e_log "PASS: SIGTERM, SIGINT and SIGHUP ended the program cleanly; a missing display was named"
+# The session bus cannot be reached while the environment names the accessibility bus of an earlier session
+# (its daemon still there, or only its socket left): Ctrl+Q and SIGTERM still end the program cleanly.
+earlier_bus="$E2E_TMP/earlier-a11y-bus"
+dbus-daemon --session --nofork --address="unix:path=$earlier_bus" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+for ((tries = 0; tries < 50; tries++)); do
+    [[ -S $earlier_bus ]] && break
+    sleep 0.1
+done
+for how in ctrl+q TERM; do
+    e2e_start_program env DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus" \
+        AT_SPI_BUS_ADDRESS="unix:path=$earlier_bus" "$program"
+    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "no session bus: no window; stderr: $(e2e_program_stderr)"
+    wait_temporary_items || e2e_fail "no session bus: the page's base was never made"
+    if [[ $how == TERM ]]; then
+        kill -s TERM "$E2E_PROGRAM_PID"
+    else
+        e2e_wait_active "$window" 10 || e2e_fail "no session bus: the window did not get the focus"
+        e2e_key ctrl+q
+    fi
+    e2e_expect_exit 0 15 "$how without a session bus"
+    e2e_expect_no_temporary_items
+    e2e_log "no session bus, an earlier session's accessibility bus: $how ended the program with status 0"
+done
+
+# Last, since it takes the display away: the X server ends under the running program. The line is the
+# program's own; the desktop services of its session bus may say their own farewell beside it.
+e2e_start_program "$program"
+window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "X server gone: no window; stderr: $(e2e_program_stderr)"
+wait_temporary_items || e2e_fail "X server gone: the page's base was never made"
+e2e_stop_pid "${E2E_PIDS[0]}"
+e2e_wait_exit 15 || e2e_fail "the X server went away and the program did not end"
+[[ "$E2E_STATUS" == 1 ]] || e2e_fail "X server gone: status $E2E_STATUS, not 1; stderr: $(e2e_program_stderr)"
+own=$(e2e_program_stderr | grep -c "^$(basename "$program"): " || true)
+[[ "$own" == 1 ]] || e2e_fail "X server gone: $own lines of the program's own, not one: $(e2e_program_stderr)"
+[[ "$(e2e_program_stderr)" == *"the display \"$DISPLAY\" went away"* ]] ||
+    e2e_fail "X server gone: the line does not name the display $DISPLAY: $(e2e_program_stderr)"
+e2e_expect_no_temporary_items
+e2e_log "X server gone: status 1 and one line: $(e2e_program_stderr | grep "^$(basename "$program"): ")"
+
+e2e_log "PASS: SIGTERM, SIGINT, SIGHUP and SIGUSR2 ended the program cleanly, SIGALRM changed nothing;" \
+    "a missing display was named"

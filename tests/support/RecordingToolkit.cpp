@@ -318,6 +318,11 @@ void RecordingWindow::RaiseRestored() {
     m_client.PeerRestored();
 }
 
+void RecordingWindow::RaiseLeftFullScreen() {
+    fullScreen = false;
+    m_client.PeerLeftFullScreen();
+}
+
 void RecordingWindow::RaiseActivated() {
     m_client.PeerActivated();
 }
@@ -521,6 +526,13 @@ void RecordingToolkit::RequestTermination() {
         throw std::logic_error("termination requested before the framework initialised the toolkit");
     Write("toolkit.TerminationRequested");
     m_client->TerminationRequested();
+}
+
+void RecordingToolkit::LoseDisplay(std::string_view display) {
+    if (!m_client)
+        throw std::logic_error("display lost before the framework initialised the toolkit");
+    Write("toolkit.DisplayLost(" + std::string(display) + ")");
+    m_client->DisplayLost(display);
 }
 
 void RecordingToolkit::Write(std::string entry) {

@@ -199,6 +199,8 @@ public:
     void RaiseMinimized();
     void RaiseMaximized();
     void RaiseRestored();
+    // Full screen taken away from outside, as a pager does.
+    void RaiseLeftFullScreen();
     void RaiseActivated();
     void RaiseDeactivated();
     bool RaiseCloseRequest();
@@ -265,6 +267,10 @@ public:
     // Reports that the process was asked to end, as the GTK toolkit does on SIGTERM, SIGINT or SIGHUP while
     // its loop runs. Raises std::logic_error before the framework initialised the toolkit.
     void RequestTermination();
+    // Reports that the display went away, as the GTK toolkit does when the X server ends; the GTK toolkit
+    // then ends the process, which a test leaves to itself. Raises std::logic_error before the framework
+    // initialised the toolkit.
+    void LoseDisplay(std::string_view display);
     // Moves the toolkit's clock on, firing the timers that fall due (RecordingClock::Advance).
     void AdvanceTime(std::chrono::milliseconds time) { m_clock->Advance(time); }
     RecordingClock const& Clock() const { return *m_clock; }

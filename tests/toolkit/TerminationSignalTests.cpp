@@ -47,7 +47,8 @@ TEST_F(TerminationSignal, EachSignalAtARunningToolkitIsReportedOnce) {
         char const* name;
         int signal;
     };
-    Case const cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    // Not SIGUSR1, which the web engine takes for its own threads.
+    Case const cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGUSR2", SIGUSR2}};
     m_client.onReady = [&] {
         int expected = 0;
         for (auto const& c : cases) {
@@ -62,6 +63,18 @@ TEST_F(TerminationSignal, EachSignalAtARunningToolkitIsReportedOnce) {
     };
     m_toolkit->Run();
     EXPECT_EQ(m_client.terminationRequests, static_cast<int>(std::size(cases)));
+}
+
+// An alarm nobody set is ignored: the run goes on and nothing is reported.
+TEST_F(TerminationSignal, AnAlarmChangesNothing) {
+    m_client.onReady = [&] {
+        ASSERT_EQ(std::raise(SIGALRM), 0);
+        RunFor(300ms);
+        m_toolkit->Quit();
+    };
+    m_toolkit->Run();
+    EXPECT_EQ(m_client.terminationRequests, 0);
+    EXPECT_EQ(m_client.readyReports, 1);
 }
 
 // The signal comes while the program is still starting: it must not kill the process, and it ends the run

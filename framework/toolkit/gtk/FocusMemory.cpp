@@ -53,10 +53,14 @@ void RestoreFocusAfterMenu() {
     for (guint index = 0, count = g_list_model_get_n_items(toplevels); index < count; ++index) {
         auto window = GObjectPtr<GtkWindow>::Adopt(GTK_WINDOW(g_list_model_get_item(toplevels, index)));
         if (gtk_window_is_active(window.get())) {
-            g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, window.Release(), g_object_unref);
+            RestoreFocusLater(window.get());
             return;
         }
     }
+}
+
+void RestoreFocusLater(GtkWindow* window) {
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, g_object_ref(window), g_object_unref);
 }
 
 } // namespace framework::toolkit::gtk

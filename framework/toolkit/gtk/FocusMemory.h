@@ -14,4 +14,8 @@ void RememberFocus(GtkWindow* window);
 // toplevel window, when the focus is then nowhere or still in a menu.
 void RestoreFocusAfterMenu();
 
+// The same for `window`. Called when its focus went nowhere: Tab from the last control that takes the
+// focus leaves GTK's focus chain, and the keys typed next would reach no one.
+void RestoreFocusLater(GtkWindow* window);
+
 } // namespace framework::toolkit::gtk

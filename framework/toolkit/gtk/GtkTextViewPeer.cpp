@@ -1,6 +1,7 @@
 #include "toolkit/gtk/GtkTextViewPeer.h"
 
 #include "toolkit/gtk/CssColor.h"
+#include "toolkit/gtk/QuietTextView.h"
 
 #include <cmath>
 #include <iterator>
@@ -57,6 +58,7 @@ GtkTextViewPeer::GtkTextViewPeer(ControlPeerClient& client, GtkWidget* view)
     , m_css(GObjectPtr<GtkCssProvider>::Adopt(gtk_css_provider_new())) {
     gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(m_css.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    QuietTextView(GTK_TEXT_VIEW(view), m_handlers);
 }
 
 GtkTextViewPeer::~GtkTextViewPeer() = default;

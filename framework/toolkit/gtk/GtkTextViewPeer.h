@@ -3,6 +3,7 @@
 #include "toolkit/TextViewPeer.h"
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/NativeControl.h"
+#include "toolkit/gtk/SignalHandlers.h"
 
 #include <gtk/gtk.h>
 
@@ -12,7 +13,8 @@
 namespace framework::toolkit::gtk {
 
 // A GtkTextView in a GtkScrolledWindow. Colours and font go through a CSS provider of the view's own.
-// GTK 4 has no spell checking: the setting is kept and has no effect.
+// GTK 4 has no spell checking: the setting is kept and has no effect. Its keys open nothing over the
+// display and F7 shows no caret (QuietTextView).
 class GtkTextViewPeer final : public NativeControlPeerOf<TextViewPeer> {
 public:
     explicit GtkTextViewPeer(ControlPeerClient& client);
@@ -49,6 +51,7 @@ private:
     bool m_underline{false};
     double m_lineSpacing{1.0};
     bool m_spellChecking{false};
+    SignalHandlers m_handlers;
 };
 
 } // namespace framework::toolkit::gtk

@@ -1,6 +1,7 @@
 #include "toolkit/gtk/GtkToolkit.h"
 
 #include "toolkit/gtk/DisplayCheck.h"
+#include "toolkit/gtk/DisplayLoss.h"
 #include "toolkit/gtk/FocusMemory.h"
 #include "toolkit/gtk/GlibTimer.h"
 #include "toolkit/gtk/GpuProbe.h"
@@ -32,6 +33,7 @@ GtkToolkit::GtkToolkit() = default;
 
 GtkToolkit::~GtkToolkit() {
     m_client = nullptr;
+    WatchDisplayLoss(nullptr);
     if (m_webEngine)
         m_webEngine->EndWebProcesses();
     m_appearance.reset();
@@ -61,6 +63,7 @@ void GtkToolkit::Initialise(ToolkitClient& client) {
     ChooseRenderingOnce();
     OpenDisplay();
     m_client = &client;
+    WatchDisplayLoss(&client);
     if (m_menuActions)
         return;
     m_windowDestroyer = std::make_unique<DeferredWindowDestroyer>();

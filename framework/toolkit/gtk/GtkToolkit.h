@@ -4,6 +4,7 @@
 #include "toolkit/gtk/AppearanceWatcher.h"
 #include "toolkit/gtk/DeferredWindowDestroyer.h"
 #include "toolkit/gtk/DesktopServiceStarter.h"
+#include "toolkit/gtk/EngineThreadSignal.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/RenderingChoice.h"
 #include "toolkit/gtk/TerminationSignals.h"
@@ -29,11 +30,12 @@ namespace framework::toolkit::gtk {
 // Quit ends the event loop. A Quit that comes before Run, or while ToolkitReady is being reported, is kept:
 // Run then reports ToolkitReady and returns at once. Closing the last window does not end the loop.
 //
-// SIGTERM, SIGINT and SIGHUP are taken from construction on and reported as TerminationRequested while the
-// loop runs; one that arrives before is reported right after ToolkitReady. PrepareWebEngine and Initialise
-// open the display first and raise RuntimeException, naming it, when it cannot be opened. Quitting, and
-// destroying the toolkit, end the web process of every live web view at once, so that none outlives the
-// program.
+// SIGTERM, SIGINT, SIGHUP and SIGUSR2 are taken from construction on (TerminationSignals.h; SIGUSR1 is the
+// web engine's) and reported as TerminationRequested while the loop runs; one that arrives before is
+// reported right after ToolkitReady. When the X display goes away, the client hears DisplayLost and the process ends with
+// status 1 (DisplayLoss.h). PrepareWebEngine and Initialise open the display first and raise
+// RuntimeException, naming it, when it cannot be opened. Quitting, and destroying the toolkit, end the web
+// process of every live web view at once, so that none outlives the program.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
@@ -92,7 +94,7 @@ private:
     std::optional<MenuModel> m_applicationMenuBar;
     bool m_darkMode{false};
     // Last, so that it goes first: no signal is reported to a toolkit being taken apart.
-    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); }};
+    TerminationSignals m_terminationSignals{[this] { ReportTerminationRequest(); }, EngineThreadSignal()};
 };
 
 } // namespace framework::toolkit::gtk

@@ -1,6 +1,8 @@
 #include "toolkit/gtk/GtkWebViewPeer.h"
 
 #include "toolkit/gtk/ContextMenuRule.h"
+#include "toolkit/gtk/NavigationRule.h"
+#include "toolkit/gtk/QuietTextView.h"
 #include "toolkit/gtk/WebEngine.h"
 
 #include <memory>
@@ -77,24 +79,43 @@ constexpr EditingCommandName kEditingCommands[] = {
 };
 static_assert(std::size(kEditingCommands) == 6);
 
+// WebKit's drop targets on the view stop taking part in events: a drop would hand the page, or the top
+// level, an address or file from outside. They are kept, not removed, since WebKit holds on to them.
+void RefuseDrops(GtkWidget* view) {
+    auto controllers = GObjectPtr<GListModel>::Adopt(gtk_widget_observe_controllers(view));
+    for (guint i = 0; i < g_list_model_get_n_items(controllers.get()); ++i) {
+        auto controller = GObjectPtr<GObject>::Adopt(G_OBJECT(g_list_model_get_item(controllers.get(), i)));
+        if (GTK_IS_DROP_TARGET_ASYNC(controller.get()) || GTK_IS_DROP_TARGET(controller.get()))
+            gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(controller.get()),
+                                                       GTK_PHASE_NONE);
+    }
+}
+
 } // namespace
 
-GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView)
+GtkWebViewPeer::GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView,
+                               WatchTimes times)
     : NativeControlPeerOf(webView, nullptr, client)
-    , m_webClient(webClient) {
+    , m_webClient(webClient)
+    , m_watch(WEBKIT_WEB_VIEW(webView), times, [this] { EndUnresponsiveWebProcess(); }) {
     auto* view = View();
+    RefuseDrops(webView);
+    QuietChildTextViews(webView, m_handlers);
     m_handlers.Connect(view, "web-process-terminated", on_web_process_terminated, this);
     m_handlers.Connect(view, "notify::is-web-process-responsive", on_notify_is_web_process_responsive, this);
     m_handlers.Connect(view, "context-menu", on_context_menu, this);
     m_handlers.Connect(view, "print", on_print, this);
     m_handlers.Connect(view, "run-file-chooser", on_run_file_chooser, this);
     m_handlers.Connect(view, "create", on_create, this);
+    m_handlers.Connect(view, "decide-policy", on_decide_policy, this);
+    m_handlers.Connect(view, "load-failed", on_load_failed, this);
+    m_handlers.Connect(view, "script-dialog", on_script_dialog, this);
 }
 
 GtkWebViewPeer::~GtkWebViewPeer() {
     // Disconnect handlers first: the end asked for here is no news to the client, which is going away.
     m_handlers.DisconnectAll();
-    m_unresponsiveTimer.reset();
+    m_watch.Stop();
     // A page busy in a script would otherwise keep its process running for seconds after the view went.
     webkit_web_view_terminate_web_process(View());
 }
@@ -106,6 +127,9 @@ void GtkWebViewPeer::LoadHTML(PageBytes html, std::string_view basePath) {
     // or the page's, shows this text again.
     ServePage(View(), basePath, bytes.get());
     auto const address = PageAddress(basePath);
+    m_pageAddress = address;
+    m_endingUnresponsive = false;
+    m_watch.Start();
     if (size >= kStreamedPageSize) {
         webkit_web_view_load_uri(View(), address.c_str());
         return;
@@ -131,7 +155,6 @@ bool GtkWebViewPeer::RunEditingCommand(EditingCommand command) {
 }
 
 void GtkWebViewPeer::EndUnresponsiveWebProcess() {
-    m_unresponsiveTimer.reset();
     m_endingUnresponsive = true;
     webkit_web_view_terminate_web_process(View());
 }
@@ -139,7 +162,7 @@ void GtkWebViewPeer::EndUnresponsiveWebProcess() {
 void GtkWebViewPeer::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                gpointer self) noexcept {
     auto* peer = static_cast<GtkWebViewPeer*>(self);
-    peer->m_unresponsiveTimer.reset();
+    peer->m_watch.Stop();
     bool const endedUnresponsive = std::exchange(peer->m_endingUnresponsive, false);
     switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
@@ -159,13 +182,7 @@ void GtkWebViewPeer::on_web_process_terminated(WebKitWebView*, WebKitWebProcessT
 
 void GtkWebViewPeer::on_notify_is_web_process_responsive(GObject*, GParamSpec*, gpointer self) noexcept {
     auto* peer = static_cast<GtkWebViewPeer*>(self);
-    if (webkit_web_view_get_is_web_process_responsive(peer->View())) {
-        peer->m_unresponsiveTimer.reset();
-        return;
-    }
-    if (!peer->m_unresponsiveTimer)
-        peer->m_unresponsiveTimer =
-            std::make_unique<GlibTimer>(kUnresponsiveLimit, [peer] { peer->EndUnresponsiveWebProcess(); });
+    peer->m_watch.WebKitFoundResponsive(webkit_web_view_get_is_web_process_responsive(peer->View()));
 }
 
 gboolean GtkWebViewPeer::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult*,
@@ -188,6 +205,61 @@ gboolean GtkWebViewPeer::on_run_file_chooser(WebKitWebView*, WebKitFileChooserRe
 GtkWidget* GtkWebViewPeer::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) noexcept {
     // The display has one window: a page's request for another one is refused.
     return nullptr;
+}
+
+gboolean GtkWebViewPeer::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer self) noexcept {
+    auto const* peer = static_cast<GtkWebViewPeer const*>(self);
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+        // WebKit does not tell a frame's navigation from the top level's here; the top level's own is
+        // decided when its response comes, the only point that tells them apart, unless none will come.
+        auto* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        char const* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (!address || !IsRefusedBeforeResponse(address))
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(response))
+            return FALSE;
+        char const* address =
+            webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        if (address && IsPageItself(address, peer->m_pageAddress))
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean GtkWebViewPeer::on_load_failed(WebKitWebView*, WebKitLoadEvent, char const*, GError*,
+                                        gpointer) noexcept {
+    // Handled: WebKit's error page would take the place of the page, which stays as it was.
+    return TRUE;
+}
+
+gboolean GtkWebViewPeer::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) noexcept {
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        // A prompt given no text answers null.
+        break;
+    }
+    // Handled, and at once: the page's script goes on without a window over the page.
+    return TRUE;
 }
 
 } // namespace framework::toolkit::gtk

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "toolkit/WebViewPeer.h"
-#include "toolkit/gtk/GlibTimer.h"
 #include "toolkit/gtk/NativeControl.h"
 #include "toolkit/gtk/SignalHandlers.h"
+#include "toolkit/gtk/WebProcessWatch.h"
 
 #include <webkit/webkit.h>
 
 #include <chrono>
-#include <memory>
+#include <string>
 
 namespace framework::toolkit::gtk {
 
@@ -17,17 +17,22 @@ namespace framework::toolkit::gtk {
 //
 // The view is closed to everything but the page: its context menu keeps only what acts on the page
 // (ContextMenuChoiceFor) and is not shown when nothing is left; print requests and file choosers are
-// refused, new windows are never made, and the developer extras stay off.
+// refused, new windows are never made, and the developer extras stay off. Script dialogs show nothing and
+// keep no script waiting: alert returns, confirm answers false, prompt null.
 //
-// The web process is watched: when it ends (a crash, the memory limit), the client hears why; when it stops
-// answering and stays so for kUnresponsiveLimit, the view ends it and the client hears Unresponsive. An end
-// the view did not ask for on its own (the engine ending every process at quit, the peer's destruction) is
-// not reported. Destroying the peer ends its web process.
+// The view keeps its page: at top level it shows nothing but the page's own address (IsPageItself). Every
+// navigation of the page's frames, and of the top level to the page's own address (a fragment, a reload),
+// is the engine's; a response for another address at top level is refused, and a load that fails leaves
+// the page as it was, without an error page. Nothing dropped on the view is taken.
+//
+// The web process is watched (WebProcessWatch) from each LoadHTML on: when it ends (a crash, the memory
+// limit), the client hears why; when it does not answer for `times.answerWithin`, the view ends it and the
+// client hears Unresponsive. An end the view did not ask for on its own (the engine ending every process at
+// quit, the peer's destruction) is not reported. Destroying the peer ends its web process.
 class GtkWebViewPeer final : public NativeControlPeerOf<WebViewPeer> {
 public:
-    static constexpr std::chrono::seconds kUnresponsiveLimit{10};
-
-    GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView);
+    GtkWebViewPeer(ControlPeerClient& client, WebViewPeerClient& webClient, GtkWidget* webView,
+                   WatchTimes times = {});
     ~GtkWebViewPeer() override;
 
     void LoadHTML(PageBytes html, std::string_view basePath) override;
@@ -43,12 +48,18 @@ private:
     static gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                         gpointer self) noexcept;
     static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction*, gpointer self) noexcept;
+    static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self) noexcept;
+    static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, char const* uri, GError* error,
+                                   gpointer self) noexcept;
+    static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self) noexcept;
 
     void EndUnresponsiveWebProcess();
 
     WebViewPeerClient& m_webClient;
     SignalHandlers m_handlers;
-    std::unique_ptr<GlibTimer> m_unresponsiveTimer;
+    WebProcessWatch m_watch;
+    std::string m_pageAddress;
     bool m_endingUnresponsive{false};
     WebKitWebView* View() const { return WEBKIT_WEB_VIEW(NativeView().Inner()); }
 };

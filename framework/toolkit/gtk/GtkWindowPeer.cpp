@@ -202,6 +202,8 @@ void GtkWindowPeer::on_notify_state(GObject* surface, GParamSpec*, gpointer self
         peer->m_client.PeerMinimized();
     else if (gained & GDK_TOPLEVEL_STATE_MAXIMIZED)
         peer->m_client.PeerMaximized();
+    else if ((lost & GDK_TOPLEVEL_STATE_FULLSCREEN) && !(state & GDK_TOPLEVEL_STATE_MINIMIZED))
+        peer->m_client.PeerLeftFullScreen();
     else if (lost & kRestoredStates)
         peer->m_client.PeerRestored();
 }
@@ -216,6 +218,9 @@ void GtkWindowPeer::on_notify_is_active(GObject* window, GParamSpec*, gpointer s
 
 void GtkWindowPeer::on_notify_focus_widget(GObject* window, GParamSpec*, gpointer) noexcept {
     RememberFocus(GTK_WINDOW(window));
+    // Keys typed with the focus nowhere would be lost until someone clicks.
+    if (!gtk_root_get_focus(GTK_ROOT(window)))
+        RestoreFocusLater(GTK_WINDOW(window));
 }
 
 gboolean GtkWindowPeer::on_close_request(GtkWindow*, gpointer self) noexcept {

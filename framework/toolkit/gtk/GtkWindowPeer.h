@@ -18,7 +18,8 @@ namespace framework::toolkit::gtk {
 //
 // Events: the content area's size changes are reported as PeerResizing and PeerResized together, once
 // the allocation is over (GTK cannot tell a drag from its end). GTK 4 does not tell where a toplevel is,
-// so PeerMoved is never reported. Minimized, maximized and restored come from the toplevel's state.
+// so PeerMoved is never reported. Minimized, maximized, restored and the loss of full screen come from the
+// toplevel's state, one report for each change, in that order of precedence.
 //
 // GTK's interactive inspector never opens from the window's keys (Ctrl+Shift+I, Ctrl+Shift+D): it would let
 // anyone at the display change the live widgets.

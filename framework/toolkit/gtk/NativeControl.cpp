@@ -48,6 +48,8 @@ void NativeControl::SetTooltip(std::string_view tooltip) {
 
 void NativeControl::SetFocusable(bool focusable) {
     gtk_widget_set_focusable(m_inner, focusable);
+    // Nothing inside the control takes the focus either: GTK's own focus chain (Tab) would reach it.
+    gtk_widget_set_can_focus(m_outer.get(), focusable);
 }
 
 void NativeControl::GrabFocus() {

@@ -597,5 +597,89 @@ TEST_F(BeforeToolkitInitialisation, NativeSidesAreRefusedAndNothingIsHalfMade) {
     }
 }
 
+// Full screen is the program's choice: whatever takes it away from outside, the window asks for it again,
+// and only while the program keeps it on.
+TEST_F(WindowTest, AWindowKeptFullScreenGoesBackWhenItIsTakenAway) {
+    auto window = OpenWindow();
+    auto& native = *Toolkit().Windows().at(0);
+    struct Case {
+        char const* what;
+        std::function<void()> raise;
+    };
+    Case const cases[] = {
+        {"full screen taken away", [&] { native.RaiseLeftFullScreen(); }},
+        {"maximized", [&] { native.RaiseMaximized(); }},
+    };
+    for (bool const kept : {true, false}) {
+        window->SetFullScreen(kept);
+        for (auto const& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kept ? ", kept full screen" : ", not full screen"));
+            Toolkit().ClearLog();
+            c.raise();
+            EXPECT_EQ(Toolkit().Logged("window1.SetFullScreen(true)"), kept);
+            EXPECT_FALSE(Toolkit().Logged("window1.SetFullScreen(false)"));
+            EXPECT_EQ(native.fullScreen, kept);
+            EXPECT_EQ(window->FullScreen(), kept) << "the setting is the program's";
+        }
+    }
+}
+
+// A control that lies wholly outside the content area takes no focus, by Tab or by the program, while its
+// AllowTabStop stays as it was set; brought back into the area, it takes the focus again.
+TEST_F(WindowTest, AControlWhollyOutsideTheContentAreaTakesNoFocus) {
+    auto window = NewWindow();
+    window->SetWidth(300);
+    window->SetHeight(200);
+    window->Constructor();
+    auto viewer = NewControl<DesktopHTMLViewer>("Viewer");
+    window->AddControl(viewer);
+    viewer->SetWidth(300);
+    viewer->SetHeight(200);
+    auto area = NewControl<DesktopTextArea>("Area");
+    area->SetTabIndex(1);
+    window->AddControl(area);
+    auto& native = *Toolkit().TextViews().at(0);
+    struct Case {
+        char const* place;
+        toolkit::Rect frame;
+        bool takesFocus;
+    };
+    Case const cases[] = {
+        {"above", {0, -112, 100, 100}, false},
+        {"left", {-100, 0, 100, 100}, false},
+        {"right", {300, 0, 100, 100}, false},
+        {"below", {0, 200, 100, 100}, false},
+        {"touching the top", {0, -100, 100, 100}, false},
+        {"one row in", {0, -99, 100, 100}, true},
+        {"across the corner", {250, 150, 100, 100}, true},
+        {"inside", {10, 10, 50, 50}, true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.place);
+        area->SetLeft(c.frame.left);
+        area->SetTop(c.frame.top);
+        area->SetWidth(c.frame.width);
+        area->SetHeight(c.frame.height);
+        viewer->SetFocus();
+        EXPECT_EQ(native.focusable, c.takesFocus);
+        EXPECT_EQ(area->_TakesTabStop(), c.takesFocus);
+        EXPECT_TRUE(area->AllowTabStop());
+        Toolkit().ClearLog();
+        area->SetFocus();
+        EXPECT_EQ(Toolkit().Logged("textview1.GrabFocus()"), c.takesFocus);
+        Toolkit().ClearLog();
+        viewer->SetFocus();
+        window->FocusNext();
+        EXPECT_EQ(Toolkit().Logged("textview1.GrabFocus()"), c.takesFocus) << "by Tab";
+    }
+
+    // The window growing over a control brings it into the area.
+    area->SetLeft(0);
+    area->SetTop(250);
+    ASSERT_FALSE(native.focusable);
+    window->SetHeight(400);
+    EXPECT_TRUE(native.focusable);
+}
+
 } // namespace
 } // namespace desktop_tests

@@ -102,6 +102,23 @@ TEST_F(TemporaryFolderItem, EveryItemOfARunIsANewFileInTheRunsOneFolder) {
         << "nothing of the run lies loose in TMPDIR";
 }
 
+// The display went away: nothing of the toolkit may be used, but the run's folder goes all the same, and one
+// line names the display. What needs the toolkit is left undone.
+TEST_F(TemporaryFolderItem, WhenTheDisplayGoesAwayTheRunsFolderIsRemovedAndNothingThatNeedsTheToolkitRuns) {
+    _RunFrameworkInitialization(nullptr);
+    auto const folder = GetTemporaryFolderItem()->Parent()->NativePath();
+    bool toolkitFinaliserRan = false;
+    _RuntimeAddFinaliser([&] { toolkitFinaliserRan = true; });
+    ::testing::internal::CaptureStderr();
+    Toolkit().LoseDisplay("\":9\"");
+    auto const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "dorvo-test: the display \":9\" went away\n");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(toolkitFinaliserRan);
+    _RuntimeFinalise();
+    EXPECT_TRUE(toolkitFinaliserRan) << "still the run's, at its usual end";
+}
+
 TEST_F(TemporaryFolderItem, CallsFromSeveralThreadsNeverGiveTheSameItem) {
     constexpr int kThreads = 8;
     constexpr int kItemsPerThread = 25;

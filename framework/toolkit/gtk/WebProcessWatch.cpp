@@ -1,0 +1,112 @@
+#include "toolkit/gtk/WebProcessWatch.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace framework::toolkit::gtk {
+
+namespace {
+
+// Run in a world of its own, so that the page's scripts neither see it nor can change what it does.
+constexpr char kSignOfLife[] = "0";
+constexpr char kWatchWorld[] = "dorvo-watch";
+
+// One question in flight: its answer reaches the watch only while the question stands.
+struct Question {
+    GObjectPtr<GCancellable> withdrawn;
+    WebProcessWatch* watch;
+};
+
+guint ToInterval(std::chrono::milliseconds interval) {
+    return static_cast<guint>(
+        std::clamp<std::chrono::milliseconds::rep>(interval.count(), 1, std::numeric_limits<guint>::max()));
+}
+
+} // namespace
+
+WebProcessWatch::WebProcessWatch(WebKitWebView* view, WatchTimes times, std::function<void()> onUnresponsive)
+    : m_view(view)
+    , m_times(times)
+    , m_onUnresponsive(std::move(onUnresponsive)) {}
+
+WebProcessWatch::~WebProcessWatch() {
+    Stop();
+}
+
+void WebProcessWatch::Start() {
+    Stop();
+    m_askSource = g_timeout_add(ToInterval(m_times.askEvery), on_ask, this);
+}
+
+void WebProcessWatch::Stop() {
+    if (m_askSource)
+        g_source_remove(std::exchange(m_askSource, 0));
+    if (m_question)
+        g_cancellable_cancel(m_question.get());
+    m_question.Reset();
+    m_deadline.reset();
+    m_waiting = false;
+    m_webKitFoundUnresponsive = false;
+}
+
+void WebProcessWatch::WebKitFoundResponsive(bool responsive) {
+    m_webKitFoundUnresponsive = !responsive;
+    if (responsive) {
+        // A question still open keeps its own deadline.
+        if (!m_waiting)
+            m_deadline.reset();
+        return;
+    }
+    if (m_askSource)
+        StartDeadline();
+}
+
+gboolean WebProcessWatch::on_ask(gpointer self) noexcept {
+    static_cast<WebProcessWatch*>(self)->Ask();
+    return G_SOURCE_CONTINUE;
+}
+
+void WebProcessWatch::Ask() {
+    // One question at a time: a process that has not answered the last one is already on the clock.
+    if (m_waiting)
+        return;
+    m_waiting = true;
+    m_question = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+    auto question =
+        std::make_unique<Question>(Question{GObjectPtr<GCancellable>::Retain(m_question.get()), this});
+    // The callback takes the question back, whatever the answer, the cancelled one included.
+    webkit_web_view_evaluate_javascript(m_view, kSignOfLife, -1, kWatchWorld, nullptr, m_question.get(),
+                                        on_answer, question.release());
+    StartDeadline();
+}
+
+void WebProcessWatch::on_answer(GObject* view, GAsyncResult* result, gpointer data) noexcept {
+    std::unique_ptr<Question> question(static_cast<Question*>(data));
+    GError* error = nullptr;
+    if (auto* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
+        g_object_unref(value);
+    g_clear_error(&error);
+    // A script error is an answer too: the process ran it.
+    if (!g_cancellable_is_cancelled(question->withdrawn.get()))
+        question->watch->Answered();
+}
+
+void WebProcessWatch::Answered() {
+    m_waiting = false;
+    m_question.Reset();
+    if (!m_webKitFoundUnresponsive)
+        m_deadline.reset();
+}
+
+void WebProcessWatch::StartDeadline() {
+    if (m_deadline)
+        return;
+    m_deadline = std::make_unique<GlibTimer>(m_times.answerWithin, [this] {
+        m_deadline.reset();
+        // Nothing more is asked of a process about to be ended; Start begins again with the next page.
+        Stop();
+        m_onUnresponsive();
+    });
+}
+
+} // namespace framework::toolkit::gtk
