@@ -2,6 +2,7 @@
 
 #include "toolkit/Toolkit.h"
 #include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 #include "toolkit/gtk/WebProcessWatch.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ constexpr WatchTimes kQuickWatch{.askEvery = 200ms, .answerWithin = 2s};
 class WebProcessWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_toolkit = MakeToolkit();
+        m_toolkit = framework::toolkit::gtk::MakeGtkToolkit();
         m_toolkit->PrepareWebEngine();
         m_toolkit->Initialise(m_client);
         m_window = GObjectPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new()));
