@@ -1,8 +1,8 @@
 #pragma once
 
 #include "toolkit/TextViewPeer.h"
-#include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/NativeControl.h"
+#include "toolkit/gtk/WidgetStyle.h"
 
 #include <gtk/gtk.h>
 
@@ -39,7 +39,7 @@ private:
     void UpdateCss();
     void UpdateLineSpacing();
 
-    GObjectPtr<GtkCssProvider> m_css;
+    WidgetStyle m_style;
     std::optional<Rgba> m_textColor;
     std::optional<Rgba> m_backgroundColor;
     std::string m_fontName;
