@@ -50,9 +50,15 @@ RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& enviro
         choice.webAcceleration = WebAcceleration::Never;
     // Only where neither GTK nor WebKit will draw with GL may GDK go without it.
     if (choice.gtkRenderer == GtkRenderer::Cairo && choice.webAcceleration == WebAcceleration::Never &&
-        !IsSet(environment("GDK_DEBUG")))
+        !IsSet(environment("GDK_DEBUG")) && !IsSet(environment("GDK_DISABLE")))
         choice.gdkGl = GdkGl::Off;
     return choice;
+}
+
+EnvironmentSetting GdkGlOffSwitch(unsigned gtkMinorVersion) {
+    if (gtkMinorVersion >= 16)
+        return {.name = "GDK_DISABLE", .value = "gl"};
+    return {.name = "GDK_DEBUG", .value = "gl-disable"};
 }
 
 } // namespace framework::toolkit::gtk
