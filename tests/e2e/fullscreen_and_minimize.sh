@@ -3,7 +3,7 @@
 # row), keeps its title, and minimizing it ends the program with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_copy_program_bundle
 # A page of one known colour.
 page_colour=3366CC

@@ -5,7 +5,7 @@
 # program with status 0 and no temporary item is left behind.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_copy_program_bundle
 page_colour=2E8B57
 page_text="Dorvo clipboard check 42"

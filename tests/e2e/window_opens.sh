@@ -3,7 +3,7 @@
 # few seconds, and nothing it started is left running.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_launch
 e2e_wait_active "$E2E_WINDOW" 10 || e2e_fail "the window did not get the focus"
 # The web engine's processes, to check that they end with the program.
