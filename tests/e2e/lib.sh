@@ -26,8 +26,9 @@ E2E_STATUS=""        # the program's exit status, once e2e_wait_exit has seen it
 E2E_BACKEND=x11      # the display server the program is shown on: x11, or wayland (weston on the X display)
 E2E_WAYLAND_SOCKET=e2e-wayland
 
-# Runs the command given after $1 until it succeeds, every tenth of a second, for at most $1 seconds
-# (whole seconds). Returns 1 when it never did. The command runs in this shell: it may set variables.
+# Runs the command given after $1 until it succeeds, every E2E_POLL_INTERVAL seconds (a tenth by
+# default), for at most $1 seconds (whole seconds). Returns 1 when it never did. The command runs in this
+# shell: it may set variables.
 e2e_wait_until() {
     local timeout=$1
     shift
@@ -35,15 +36,11 @@ e2e_wait_until() {
     while :; do
         "$@" && return 0
         ((${EPOCHREALTIME/./} < deadline)) || return 1
-        sleep 0.1
+        sleep "${E2E_POLL_INTERVAL:-0.1}"
     done
 }
 
-# Succeeds while process $1 runs.
-e2e_running() {
-    kill -0 "$1" 2>/dev/null
-}
-
+# Succeeds once process $1 no longer runs.
 e2e_not_running() {
     ! kill -0 "$1" 2>/dev/null
 }

@@ -21,12 +21,11 @@ e2e_wait_active "$E2E_WINDOW" 10 || e2e_fail "the window did not get the focus"
 e2e_key ctrl+a
 e2e_key ctrl+c
 copied=""
-for ((tries = 0; tries < 50; tries++)); do
+text_copied() {
     copied=$(e2e_clipboard 2>/dev/null || true)
-    [[ "$copied" == *"$page_text"* ]] && break
-    sleep 0.2
-done
-[[ "$copied" == *"$page_text"* ]] || e2e_fail "the clipboard holds \"$copied\", not the page's text"
+    [[ "$copied" == *"$page_text"* ]]
+}
+e2e_wait_until 10 text_copied || e2e_fail "the clipboard holds \"$copied\", not the page's text"
 
 e2e_key ctrl+q
 e2e_expect_exit 0 10 "Ctrl+Q"
