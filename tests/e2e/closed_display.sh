@@ -34,8 +34,8 @@
 # Usage: closed_display.sh PROGRAM [CASE...] (all cases when none is named).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_program_argument "$@"
-program=$E2E_PROGRAM
+e2e_setup "${1:-}"
+e2e_copy_program_bundle
 shift
 
 all_cases=(context_menu inspector_keys print file_chooser killed_web_process unresponsive_page memory_limit
@@ -50,7 +50,7 @@ other_colour=8B2E5A
 write_page() {
     printf '%s\n' "<!DOCTYPE html><html><head><meta charset='utf-8'><title>page</title></head>" \
         "<body style='margin:0; height:100vh; background:#$page_colour; color:#$page_colour'>" \
-        "<p>Some text of the page</p>$1</body></html>" >"$bundle/Contents/Resources/dorvo-display ONE.html"
+        "<p>Some text of the page</p>$1</body></html>" >"$E2E_PAGE"
 }
 
 # Prints the colour at the screen's point ($1, $2).
@@ -61,12 +61,7 @@ colour_at() {
 
 # Waits at most $2 seconds (default 20) until the screen's lower right area shows colour $1.
 wait_colour() {
-    local expected=$1 timeout=${2:-20} tries
-    for ((tries = 0; tries < timeout * 5; tries++)); do
-        [[ $(colour_at "$((width - 20))" "$((height - 20))") == "$expected" ]] && return 0
-        sleep 0.2
-    done
-    return 1
+    e2e_wait_until "${2:-20}" e2e_screen_shows "$1" "$((width - 20)) $((height - 20))"
 }
 
 # The number of top-level windows the window manager manages.
@@ -83,10 +78,9 @@ web_processes() {
 }
 
 start_case() {
-    e2e_start_program "$bundle/Contents/MacOS/$(basename "$program")"
-    window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "$1: no window; stderr: $(e2e_stderr)"
+    e2e_launch
     wait_colour "$page_colour" 30 || e2e_fail "$1: the page's colour did not show; stderr: $(e2e_stderr)"
-    e2e_wait_active "$window" 10 || e2e_fail "$1: the window did not get the focus"
+    e2e_wait_active "$E2E_WINDOW" 10 || e2e_fail "$1: the window did not get the focus"
 }
 
 quit_case() {
@@ -101,12 +95,15 @@ expect_page_still_shown() {
     kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "$1: the program ended; stderr: $(e2e_stderr)"
 }
 
+# Fails when, within 3 seconds, there are more windows than $2.
 expect_no_new_window() {
-    local before=$2 tries
-    for ((tries = 0; tries < 15; tries++)); do
-        (($(window_count) <= before)) || e2e_fail "$1: a new window opened"
-        sleep 0.2
-    done
+    if e2e_wait_until 3 more_windows_than "$2"; then
+        e2e_fail "$1: a new window opened"
+    fi
+}
+
+more_windows_than() {
+    (($(window_count) > $1))
 }
 
 case_context_menu() {
@@ -172,17 +169,21 @@ case_file_chooser() {
 # Waits until two screenshots a moment apart show both of the animation's colours: the page moves. Prints
 # nothing; gives up after $1 seconds.
 wait_animation() {
-    local timeout=$1 start=$SECONDS first second
-    while ((SECONDS - start < timeout)); do
-        first=$(colour_at "$((width - 20))" "$((height - 20))")
-        sleep 0.3
-        second=$(colour_at "$((width - 20))" "$((height - 20))")
-        if [[ $first != "$second" && " $page_colour $other_colour " == *" $first "* &&
-            " $page_colour $other_colour " == *" $second "* ]]; then
-            return 0
-        fi
-    done
-    return 1
+    e2e_wait_until "$1" page_moves
+}
+
+page_moves() {
+    local first second
+    first=$(colour_at "$((width - 20))" "$((height - 20))")
+    sleep 0.3
+    second=$(colour_at "$((width - 20))" "$((height - 20))")
+    [[ $first != "$second" && " $page_colour $other_colour " == *" $first "* &&
+        " $page_colour $other_colour " == *" $second "* ]]
+}
+
+# Succeeds when the program's standard error holds a line with $1.
+stderr_says() {
+    e2e_stderr | grep -q "$1"
 }
 
 case_killed_web_process() {
@@ -190,7 +191,7 @@ case_killed_web_process() {
         document.body.style.background = on ? '#$other_colour' : '#$page_colour'; }, 200);</script>"
     start_case "$1"
     wait_animation 10 || e2e_fail "$1: the page does not move before the kill"
-    local processes killed tries
+    local processes killed
     processes=$(web_processes)
     [[ -n "$processes" ]] || e2e_fail "$1: no web process found"
     # The web process is the one that draws: the one whose command names it.
@@ -202,10 +203,7 @@ case_killed_web_process() {
     local started
     started=$(date +%s%N)
     kill -KILL "$killed"
-    for ((tries = 0; tries < 100; tries++)); do
-        e2e_stderr | grep -q 'web process' && break
-        sleep 0.05
-    done
+    e2e_wait_until 5 stderr_says 'web process' || true
     e2e_log "$1: the end was reported $((($(date +%s%N) - started) / 1000000)) ms after the kill"
     wait_animation 30 || e2e_fail "$1: the page did not move again; stderr: $(e2e_stderr)"
     local elapsed_ms=$((($(date +%s%N) - started) / 1000000))
@@ -221,14 +219,28 @@ case_memory_limit() {
         for (let i = 0; i < 4; i++) { const block = new Uint8Array(64 << 20); block.fill(1); kept.push(block); }
         }, 50), 1500);</script>"
     start_case "$1"
-    local tries
-    for ((tries = 0; tries < 600; tries++)); do
-        e2e_stderr | grep -q 'memory limit' && break
-        sleep 0.1
-    done
-    e2e_stderr | grep -q 'memory limit' || e2e_fail "$1: no line names the memory limit; stderr: $(e2e_stderr)"
+    e2e_wait_until 60 stderr_says 'memory limit' || e2e_fail "$1: no line names the memory limit; stderr: $(e2e_stderr)"
     wait_colour "$page_colour" 10 || e2e_fail "$1: the page did not come back"
     quit_case "$1"
+}
+
+# Succeeds once the program $2 and the web processes $3 are gone; notes in page_gone_ms and web_gone_ms
+# when the busy page's web processes (page_processes) and all of them were first seen gone, in milliseconds
+# after $1, and leaves in `left` those still running.
+all_gone_since() {
+    local started=$1 program_pid=$2 processes=$3 pid
+    left=""
+    for pid in $page_processes; do
+        kill -0 "$pid" 2>/dev/null && left+=" $pid"
+    done
+    elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+    [[ -z "$left" && -z "$page_gone_ms" ]] && page_gone_ms=$elapsed_ms
+    for pid in $processes; do
+        kill -0 "$pid" 2>/dev/null && left+=" $pid"
+    done
+    [[ -z "$left" && -z "$web_gone_ms" ]] && web_gone_ms=$elapsed_ms
+    kill -0 "$program_pid" 2>/dev/null && left+=" $program_pid"
+    [[ -z "$left" ]]
 }
 
 case_busy_page_quit() {
@@ -249,22 +261,7 @@ case_busy_page_quit() {
     for pid in $processes; do
         [[ $(ps -o comm= -p "$pid") == WebKitWebProces* ]] && page_processes+=" $pid"
     done
-    while :; do
-        left=""
-        for pid in $page_processes; do
-            kill -0 "$pid" 2>/dev/null && left+=" $pid"
-        done
-        elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-        [[ -z "$left" && -z "$page_gone_ms" ]] && page_gone_ms=$elapsed_ms
-        for pid in $processes; do
-            kill -0 "$pid" 2>/dev/null && left+=" $pid"
-        done
-        [[ -z "$left" && -z "$web_gone_ms" ]] && web_gone_ms=$elapsed_ms
-        kill -0 "$program_pid" 2>/dev/null && left+=" $program_pid"
-        [[ -z "$left" ]] && break
-        ((elapsed_ms < 5000)) || break
-        sleep 0.05
-    done
+    e2e_wait_until 5 all_gone_since "$started" "$program_pid" "$processes" || true
     [[ -z "$left" ]] || e2e_fail "$1: still running 5 s after Ctrl+Q:$left (the program: $program_pid; web processes: $names)"
     [[ -n "$page_gone_ms" ]] && ((page_gone_ms <= 2000)) ||
         e2e_fail "$1: the busy page's web process outlived Ctrl+Q by ${page_gone_ms:-more than 5000} ms"
@@ -274,19 +271,24 @@ case_busy_page_quit() {
         "in $web_gone_ms ms, the program in $elapsed_ms ms"
 }
 
+# Succeeds when a line says the web process stopped answering; otherwise moves the pointer a little, a
+# move that the busy page leaves unanswered.
+answered_or_nudged() {
+    stderr_says 'stopped answering' && return 0
+    nudges=$((nudges + 1))
+    xdotool mousemove "$((width / 2 + nudges % 20))" "$((height / 2))"
+    return 1
+}
+
 case_unresponsive_page() {
     # Busy from a click, once the page is on screen; the pointer's moves then go unanswered.
     write_page "<script>addEventListener('click', () => { while (true) {} });</script>"
     start_case "$1"
     xdotool mousemove "$((width / 2))" "$((height / 2))" click 1
-    local started tries
+    local started
     started=$(date +%s%N)
-    for ((tries = 0; tries < 300; tries++)); do
-        e2e_stderr | grep -q 'stopped answering' && break
-        xdotool mousemove "$((width / 2 + tries % 20))" "$((height / 2))"
-        sleep 0.1
-    done
-    e2e_stderr | grep -q 'stopped answering' || e2e_fail "$1: no line says the web process stopped answering"
+    local nudges=0
+    e2e_wait_until 30 answered_or_nudged || e2e_fail "$1: no line says the web process stopped answering"
     e2e_log "$1: the web process was ended $((($(date +%s%N) - started) / 1000000)) ms after the page went busy"
     wait_colour "$page_colour" 20 || e2e_fail "$1: the page did not come back"
     quit_case "$1"
@@ -318,27 +320,28 @@ write_live_page() {
             live.style.background = 'rgb(' + tick + ',' + (200 - tick) + ',90)'; }, 100);</script>$1"
 }
 
-# Fails unless the page's script still runs: its square shows two colours a moment apart.
+# Succeeds when the page's square shows two colours a moment apart: its script runs.
+square_moves() {
+    local first
+    first=$(colour_at 30 "$((height - 30))")
+    sleep 0.3
+    [[ $(colour_at 30 "$((height - 30))") != "$first" ]]
+}
+
+# Fails unless the page's script still runs.
 expect_script_going_on() {
-    local first second tries
-    for ((tries = 0; tries < 10; tries++)); do
-        first=$(colour_at 30 "$((height - 30))")
-        sleep 0.3
-        second=$(colour_at 30 "$((height - 30))")
-        [[ $first != "$second" ]] && return 0
-    done
-    e2e_fail "$1: the page's script no longer runs (its square stays $first)"
+    e2e_wait_until 6 square_moves || e2e_fail "$1: the page's script no longer runs (its square stays still)"
+}
+
+# Succeeds when the window covers the screen.
+covers_screen() {
+    [[ $(e2e_window_geometry "$window") == "0 0 $width $height" ]]
 }
 
 # Fails unless the window covers the screen.
 expect_full_screen() {
-    local geometry tries
-    for ((tries = 0; tries < 50; tries++)); do
-        geometry=$(e2e_window_geometry "$window")
-        [[ $geometry == "0 0 $width $height" ]] && return 0
-        sleep 0.1
-    done
-    e2e_fail "$1: the window is at $geometry, not over the whole screen"
+    e2e_wait_until 5 covers_screen ||
+        e2e_fail "$1: the window is at $(e2e_window_geometry "$window"), not over the whole screen"
 }
 
 # The sound outcome after each row: running, the page's colour at the corners where a popup would show,
@@ -541,9 +544,6 @@ case_frozen_page_alone() {
     quit_and_expect_clean "$1"
 }
 
-e2e_init
-bundle=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$program")")")")
-e2e_start_display
 read -r width height < <(e2e_screen_geometry)
 for name in "${cases[@]}"; do
     declare -F "case_$name" >/dev/null || e2e_fail "no case named $name"

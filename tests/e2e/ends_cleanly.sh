@@ -7,42 +7,25 @@
 # display and ends with status 1, without starting the web engine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_program_argument "$@"
+e2e_setup "$1"
 program=$E2E_PROGRAM
 
-e2e_init
-
-e2e_start_display
-
-# Waits until the program's temporary folder holds something (the page's base is made), at most 20 s.
-wait_temporary_items() {
-    local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        [[ -n $(find "$E2E_TMP/tmp" -mindepth 1 -print -quit) ]] && return 0
-        sleep 0.1
-    done
-    return 1
+# Succeeds once the program's temporary folder holds something (the page's base is made).
+temporary_items_made() {
+    [[ -n $(find "$E2E_TMP/tmp" -mindepth 1 -print -quit) ]]
 }
 
-# Prints the PIDs below the program once it has any (its web engine's processes), waiting at most 20 s.
-wait_web_processes() {
-    local tries children
-    for ((tries = 0; tries < 200; tries++)); do
-        children=$(e2e_descendants "$E2E_PROGRAM_PID")
-        if [[ -n "$children" ]]; then
-            echo "$children"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+# Succeeds once the program has processes below it (its web engine's), and sets `web` to their PIDs.
+web_processes_started() {
+    web=$(e2e_descendants "$E2E_PROGRAM_PID")
+    [[ -n "$web" ]]
 }
 
 for signal in TERM INT HUP USR2; do
     e2e_start_program "$program"
     window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIG$signal: no window; stderr: $(e2e_program_stderr)"
-    wait_temporary_items || e2e_fail "SIG$signal: the page's base was never made"
-    web=$(wait_web_processes) || e2e_fail "SIG$signal: no web process started"
+    e2e_wait_until 20 temporary_items_made || e2e_fail "SIG$signal: the page's base was never made"
+    e2e_wait_until 20 web_processes_started || e2e_fail "SIG$signal: no web process started"
     kill -s "$signal" "$E2E_PROGRAM_PID"
     e2e_wait_exit 15 || e2e_fail "SIG$signal did not end the program"
     [[ "$E2E_STATUS" == 0 ]] || e2e_fail "SIG$signal: status $E2E_STATUS, not 0; stderr: $(e2e_program_stderr)"
@@ -73,13 +56,14 @@ while [[ -e "/tmp/.X11-unix/X$number" || -e "/tmp/.X$number-lock" ]]; do
 done
 DISPLAY=":$number" e2e_start_program "$program"
 # Every process the program starts is watched for while it runs: the web engine must not be among them.
+# Often, so that a process that lives a moment is seen too.
 started=""
-while kill -0 "$E2E_RUNNER_PID" 2>/dev/null; do
-    if [[ -n "$E2E_PROGRAM_PID" ]]; then
-        started+=$(ps -o comm= --ppid "$E2E_PROGRAM_PID" 2>/dev/null || true)
-    fi
-    sleep 0.01
-done
+children_noted_until_exit() {
+    started+=$(ps -o comm= --ppid "$E2E_PROGRAM_PID" 2>/dev/null || true)
+    e2e_not_running "$E2E_RUNNER_PID"
+}
+E2E_POLL_INTERVAL=0.01 e2e_wait_until 10 children_noted_until_exit ||
+    e2e_fail "without a display the program did not end"
 e2e_wait_exit 5 || e2e_fail "without a display the program did not end"
 [[ "$E2E_STATUS" == 1 ]] || e2e_fail "without a display: status $E2E_STATUS, not 1; stderr: $(e2e_program_stderr)"
 lines=$(e2e_program_stderr | wc -l)
@@ -94,10 +78,7 @@ e2e_log "without a display: status 1 and one line: $(e2e_program_stderr)"
 earlier_bus="$E2E_TMP/earlier-a11y-bus"
 dbus-daemon --session --nofork --address="unix:path=$earlier_bus" >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-for ((tries = 0; tries < 50; tries++)); do
-    [[ -S $earlier_bus ]] && break
-    sleep 0.1
-done
+e2e_wait_until 5 test -S "$earlier_bus" || e2e_fail "the earlier session's bus did not start"
 for how in ctrl+q TERM; do
     e2e_start_program env DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus" \
         AT_SPI_BUS_ADDRESS="unix:path=$earlier_bus" "$program"

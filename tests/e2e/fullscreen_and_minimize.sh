@@ -3,7 +3,7 @@
 # row), keeps its title, and minimizing it ends the program with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_copy_program_bundle
 # A page of one known colour.
 page_colour=3366CC
@@ -13,13 +13,11 @@ e2e_launch
 read -r screen_width screen_height < <(e2e_screen_geometry)
 
 # Full screen: the window's geometry is the screen's (the window manager may take a moment).
-geometry=""
-for ((tries = 0; tries < 100; tries++)); do
+covers_the_screen() {
     geometry=$(e2e_window_geometry "$E2E_WINDOW")
-    [[ "$geometry" == "0 0 $screen_width $screen_height" ]] && break
-    sleep 0.1
-done
-[[ "$geometry" == "0 0 $screen_width $screen_height" ]] ||
+    [[ "$geometry" == "0 0 $screen_width $screen_height" ]]
+}
+e2e_wait_until 10 covers_the_screen ||
     e2e_fail "the window is at $geometry, not over the whole screen ($screen_width x $screen_height)"
 
 # No menu bar of its own: the page's colour reaches the top row, across the window.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Functions the end-to-end tests share: a private X display with a window manager, the program under its
-# own session bus with a private HOME, windows, screenshots, keys and the clipboard. Source it, then call
-# e2e_init first: from then on every process started here is ended, by its own PID, when the shell exits,
-# whatever the reason, and the temporary folder is removed.
+# Functions the end-to-end tests share: a private X display with a window manager (and on it, when asked,
+# a Wayland compositor), the program under its own session bus with a private HOME, windows, screenshots,
+# keys and the clipboard, and one way to wait for anything. Source it, then call e2e_init first: from then
+# on every process started here is ended, by its own PID, when the shell exits, whatever the reason, and
+# the temporary folder is removed.
 #
 #   source tests/e2e/lib.sh
 #   e2e_init
-#   e2e_start_display
+#   e2e_start_display                 # or: e2e_start_display wayland
 #   e2e_start_program "path/to/program"
 #   window=$(e2e_wait_window "Title")
 #   e2e_key ctrl+q
@@ -22,13 +23,40 @@ E2E_PROGRAM_PID=""   # the program itself (inside its session bus)
 E2E_RUNNER_PID=""    # dbus-run-session around the program: its exit status is the program's
 E2E_BUS_PID=""       # the session bus's daemon, which dbus-run-session ends when the program ends
 E2E_STATUS=""        # the program's exit status, once e2e_wait_exit has seen it end
+E2E_BACKEND=x11      # the display server the program is shown on: x11, or wayland (weston on the X display)
+E2E_WAYLAND_SOCKET=e2e-wayland
+
+# Runs the command given after $1 until it succeeds, every E2E_POLL_INTERVAL seconds (a tenth by
+# default), for at most $1 seconds (whole seconds). Returns 1 when it never did. The command runs in this
+# shell: it may set variables.
+e2e_wait_until() {
+    local timeout=$1
+    shift
+    local deadline=$((${EPOCHREALTIME/./} + timeout * 1000000))
+    while :; do
+        "$@" && return 0
+        ((${EPOCHREALTIME/./} < deadline)) || return 1
+        sleep "${E2E_POLL_INTERVAL:-0.1}"
+    done
+}
+
+# Succeeds once process $1 no longer runs.
+e2e_not_running() {
+    ! kill -0 "$1" 2>/dev/null
+}
 
 e2e_log() {
     echo "e2e: $*" >&2
 }
 
+# Fails the test. What the program's session bus and the services it started wrote is shown too: it is
+# kept apart from the program's own standard error.
 e2e_fail() {
     echo "e2e: FAIL: $*" >&2
+    if [[ -s "$E2E_TMP/bus.log" ]]; then
+        echo "e2e: the session bus and its services wrote:" >&2
+        sed 's/^/    /' "$E2E_TMP/bus.log" >&2
+    fi
     exit 1
 }
 
@@ -45,11 +73,19 @@ e2e_init() {
 
 # The environment every process started here gets, nothing of the caller's desktop session, as a command
 # prefix in E2E_ENV. Used as `"${E2E_ENV[@]}" program &`, so that $! is the program's own PID (env execs it).
+# E2E_PROGRAM_ENV is the same for the program itself, on the display server of E2E_BACKEND.
 e2e_set_env() {
-    E2E_ENV=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER
+    local private=(-u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u SESSION_MANAGER -u DISPLAY
         HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data"
         XDG_CACHE_HOME="$E2E_TMP/cache" XDG_STATE_HOME="$E2E_TMP/state" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-        TMPDIR="$E2E_TMP/tmp" GDK_BACKEND=x11 DISPLAY="$DISPLAY")
+        TMPDIR="$E2E_TMP/tmp")
+    E2E_ENV=(env "${private[@]}" GDK_BACKEND=x11 DISPLAY="$DISPLAY")
+    if [[ $E2E_BACKEND == wayland ]]; then
+        # Nothing of the program may reach the X display: the compositor is its only display.
+        E2E_PROGRAM_ENV=(env "${private[@]}" GDK_BACKEND=wayland WAYLAND_DISPLAY="$E2E_WAYLAND_SOCKET")
+    else
+        E2E_PROGRAM_ENV=("${E2E_ENV[@]}")
+    fi
 }
 
 # Ends one process by its PID: TERM, then KILL if it is still there after a few seconds.
@@ -57,12 +93,7 @@ e2e_stop_pid() {
     local pid=$1
     kill -0 "$pid" 2>/dev/null || return 0
     kill -TERM "$pid" 2>/dev/null || true
-    local tries
-    for ((tries = 0; tries < 30; tries++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
+    e2e_wait_until 3 e2e_not_running "$pid" || kill -KILL "$pid" 2>/dev/null || true
 }
 
 e2e_cleanup() {
@@ -74,11 +105,7 @@ e2e_cleanup() {
     fi
     if [[ -n "$E2E_RUNNER_PID" ]]; then
         # dbus-run-session ends its bus once the program has gone; it is given the time to.
-        local tries
-        for ((tries = 0; tries < 30; tries++)); do
-            kill -0 "$E2E_RUNNER_PID" 2>/dev/null || break
-            sleep 0.1
-        done
+        e2e_wait_until 3 e2e_not_running "$E2E_RUNNER_PID" || true
     fi
     if [[ -n "$E2E_BUS_PID" ]]; then
         e2e_stop_pid "$E2E_BUS_PID"
@@ -96,21 +123,20 @@ e2e_cleanup() {
 }
 
 # Starts a private Xvfb (the server picks a free display number and tells it) and openbox, and waits until
-# the window manager runs. Exports DISPLAY.
+# the window manager runs. Exports DISPLAY. With "wayland" as $1, also starts weston on that display (its
+# X11 back end, one output window over the whole screen, so that screenshots of the X display show what
+# it shows, and keys sent to the X display reach it), and the program is shown there.
 e2e_start_display() {
+    E2E_BACKEND=${1:-x11}
+    [[ $E2E_BACKEND == x11 || $E2E_BACKEND == wayland ]] || e2e_fail "no display server named $E2E_BACKEND"
     local fifo="$E2E_TMP/displayfd"
     : >"$fifo"
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
         3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     local xvfb=$!
-    local tries
     # Xvfb writes the number once it accepts connections.
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ -s "$fifo" ]] && break
-        kill -0 "$xvfb" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-        sleep 0.1
-    done
+    e2e_wait_until 10 e2e_display_told "$fifo" "$xvfb" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     local number
     number=$(tr -dc '0-9' <"$fifo")
     [[ -n "$number" ]] || e2e_fail "Xvfb told no display number"
@@ -119,41 +145,68 @@ e2e_start_display() {
     e2e_set_env
     "${E2E_ENV[@]}" openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
-    for ((tries = 0; tries < 100; tries++)); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    e2e_fail "the window manager did not start: $(cat "$E2E_TMP/openbox.log")"
+    e2e_wait_until 10 e2e_window_manager_runs ||
+        e2e_fail "the window manager did not start: $(cat "$E2E_TMP/openbox.log")"
+    [[ $E2E_BACKEND == wayland ]] && e2e_start_compositor
+    return 0
 }
 
-# Starts a program under its own session bus with GDK_BACKEND=x11 and the private HOME and XDG_*. Its
-# standard error goes to $E2E_TMP/stderr; E2E_PROGRAM_PID is the program's own PID.
+# Succeeds once Xvfb has written its display number to file $1; fails the test when Xvfb ($2) ended.
+e2e_display_told() {
+    [[ -s "$1" ]] && return 0
+    kill -0 "$2" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    return 1
+}
+
+e2e_window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts weston on the X display, with its desktop shell, never idle and never locked, and waits until its
+# output window has the focus (keys then reach the compositor's focused surface).
+e2e_start_compositor() {
+    command -v weston >/dev/null || e2e_fail "weston is missing (it is in the package weston)"
+    printf '%s\n' "[core]" "idle-time=0" "[shell]" "locking=false" >"$E2E_TMP/weston.ini"
+    "${E2E_ENV[@]}" weston --backend=x11-backend.so --fullscreen --width="$E2E_SCREEN_WIDTH" \
+        --height="$E2E_SCREEN_HEIGHT" --socket="$E2E_WAYLAND_SOCKET" --config="$E2E_TMP/weston.ini" \
+        --log="$E2E_TMP/weston.log" >"$E2E_TMP/weston.out" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait_until 20 test -S "$E2E_TMP/runtime/$E2E_WAYLAND_SOCKET" ||
+        e2e_fail "weston did not start: $(cat "$E2E_TMP/weston.out" "$E2E_TMP/weston.log" 2>/dev/null)"
+    e2e_wait_until 10 e2e_focus_taken || e2e_fail "weston's output window did not get the focus"
+    # Weston draws the pointer into its output, where screenshots would see it: it is put on the right
+    # edge, half-way down, where no test reads a colour.
+    xdotool mousemove "$((E2E_SCREEN_WIDTH - 1))" "$((E2E_SCREEN_HEIGHT / 2))"
+}
+
+# Succeeds when some window has the X display's input focus.
+e2e_focus_taken() {
+    xdotool getactivewindow >/dev/null 2>&1
+}
+
+# Starts a program under its own session bus, on the display server of E2E_BACKEND, with the private HOME
+# and XDG_*. Its standard error goes to $E2E_TMP/stderr; what the session bus and the services it starts
+# write goes to $E2E_TMP/bus.log. E2E_PROGRAM_PID is the program's own PID.
 e2e_start_program() {
     local pidfile="$E2E_TMP/program.pid" busfile="$E2E_TMP/bus.pid"
     rm -f "$pidfile" "$busfile"
     # The shell inside the session records the bus daemon's PID and its own, then becomes the program
-    # (exec keeps the PID). The script is the inner shell's, expanded there. The program's standard error
-    # is its own: what the bus and the services it starts (a desktop portal) write goes to bus.log.
+    # (exec keeps the PID), its standard error sent to a file of its own: the bus daemon and every service
+    # it starts keep dbus-run-session's. The script is the inner shell's, expanded there.
     e2e_set_env
     # shellcheck disable=SC2016
-    "${E2E_ENV[@]}" dbus-run-session -- bash -c '
+    "${E2E_PROGRAM_ENV[@]}" dbus-run-session -- bash -c '
         dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus 2>/dev/null |
             awk "/uint32/ { print \$2 }" >"$1"
         echo $$ >"$0"
-        exec "${@:2}" 2>&3 3>&-' "$pidfile" "$busfile" "$@" \
-        >"$E2E_TMP/stdout" 3>"$E2E_TMP/stderr" 2>"$E2E_TMP/bus.log" &
+        exec "${@:3}" 2>"$2"' "$pidfile" "$busfile" "$E2E_TMP/stderr" "$@" \
+        >"$E2E_TMP/stdout" 2>"$E2E_TMP/bus.log" &
     E2E_RUNNER_PID=$!
     E2E_PIDS+=("$E2E_RUNNER_PID")
     E2E_STATUS=""
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ -s "$pidfile" ]] && break
-        sleep 0.05
-    done
-    E2E_PROGRAM_PID=$(<"$pidfile") || e2e_fail "the program did not start"
+    e2e_wait_until 5 test -s "$pidfile" || e2e_fail "the program did not start: $(cat "$E2E_TMP/bus.log")"
+    E2E_PROGRAM_PID=$(<"$pidfile")
     E2E_BUS_PID=$(<"$busfile") || E2E_BUS_PID=""
 }
 
@@ -162,15 +215,15 @@ e2e_stderr() {
     cat "$E2E_TMP/stderr"
 }
 
-# What the program itself wrote on standard error: without the lines of the session bus it runs under, and
-# without the GLib warnings of the web engine's sandboxed processes, which name themselves "(process:N)"
-# with a PID of their own namespace and may come as such a process is ended. The program's own warnings,
+# What the program itself wrote on standard error, without the GLib warnings of the web engine's sandboxed
+# processes, which name themselves "(process:N)" with a PID of their own namespace and may come as such a
+# process is ended, and without the empty lines GLib writes before a warning. The program's own warnings,
 # "(process:PID)" with its real PID, stay.
 e2e_program_stderr() {
     local pid
     pid=$(cat "$E2E_TMP/program.pid" 2>/dev/null || true)
     e2e_stderr | awk -v own="(process:$pid):" '
-        /^dbus-daemon\[/ || /^$/ { next }
+        /^$/ { next }
         match($0, /\(process:[0-9]+\):/) && substr($0, RSTART, RLENGTH) != own { next }
         { print }'
 }
@@ -186,17 +239,19 @@ e2e_descendants() {
 
 # Waits until none of the given PIDs runs any more, at most 10 seconds; prints those still running.
 e2e_wait_gone() {
-    local tries pid left
-    for ((tries = 0; tries < 100; tries++)); do
-        left=()
-        for pid in "$@"; do
-            kill -0 "$pid" 2>/dev/null && left+=("$pid")
-        done
-        ((${#left[@]} == 0)) && return 0
-        sleep 0.1
-    done
-    echo "${left[*]}"
+    e2e_wait_until 10 e2e_none_running "$@" && return 0
+    echo "${E2E_LEFT[*]}"
     return 1
+}
+
+# Succeeds when none of the given PIDs runs; E2E_LEFT holds those that do.
+e2e_none_running() {
+    local pid
+    E2E_LEFT=()
+    for pid in "$@"; do
+        kill -0 "$pid" 2>/dev/null && E2E_LEFT+=("$pid")
+    done
+    ((${#E2E_LEFT[@]} == 0))
 }
 
 # Copies the application bundle $1 into the temporary folder (for a test that changes its page) and
@@ -212,19 +267,11 @@ e2e_copy_bundle() {
 # Waits for the program to end, at most $1 seconds (default 10). Returns 0 and sets E2E_STATUS when it
 # ended, 1 when it still runs.
 e2e_wait_exit() {
-    local timeout=${1:-10}
-    local tries
-    for ((tries = 0; tries < timeout * 10; tries++)); do
-        if ! kill -0 "$E2E_RUNNER_PID" 2>/dev/null; then
-            local status=0
-            wait "$E2E_RUNNER_PID" || status=$?
-            E2E_STATUS=$status
-            E2E_PROGRAM_PID=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    e2e_wait_until "${1:-10}" e2e_not_running "$E2E_RUNNER_PID" || return 1
+    local status=0
+    wait "$E2E_RUNNER_PID" || status=$?
+    E2E_STATUS=$status
+    E2E_PROGRAM_PID=""
 }
 
 # Prints the id of the first window titled exactly $1, waiting at most $2 seconds (default 20).
@@ -252,24 +299,20 @@ e2e_screen_geometry() {
 
 # Waits until window $1 has the input focus, at most $2 seconds (default 10).
 e2e_wait_active() {
-    local id=$1 timeout=${2:-10}
-    local tries
-    for ((tries = 0; tries < timeout * 10; tries++)); do
-        [[ $(xdotool getactivewindow 2>/dev/null) == "$id" ]] && return 0
-        sleep 0.1
-    done
-    return 1
+    e2e_wait_until "${2:-10}" e2e_is_active "$1"
+}
+
+e2e_is_active() {
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]
 }
 
 # Waits until window $1 is gone, at most $2 seconds (default 10).
 e2e_wait_window_gone() {
-    local id=$1 timeout=${2:-10}
-    local tries
-    for ((tries = 0; tries < timeout * 10; tries++)); do
-        xwininfo -id "$id" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
+    e2e_wait_until "${2:-10}" e2e_window_gone "$1"
+}
+
+e2e_window_gone() {
+    ! xwininfo -id "$1" >/dev/null 2>&1
 }
 
 # Prints the title of window $1.
@@ -324,7 +367,7 @@ e2e_clipboard() {
 
 # The set-up the tests share ---------------------------------------------------------------------------------
 #
-#   e2e_setup "$@"              # the program argument checked, e2e_init, the private display
+#   e2e_setup "$1" [wayland]    # the program argument checked, e2e_init, the private display
 #   e2e_copy_program_bundle     # optional: run a copy of the bundle whose page the test may change
 #   e2e_launch                  # the program started and its window found: E2E_WINDOW
 
@@ -343,12 +386,12 @@ e2e_program_argument() {
     [[ -x "$E2E_PROGRAM" ]] || e2e_fail "no program at $E2E_PROGRAM (build the target dorvo_display)"
 }
 
-# What every test does first: takes the script's arguments (e2e_program_argument), e2e_init and
-# e2e_start_display.
+# What every test does first: takes the program's executable $1 (e2e_program_argument), e2e_init and
+# e2e_start_display on the display server $2 (x11 when not given).
 e2e_setup() {
-    e2e_program_argument "$@"
+    e2e_program_argument "${1:-}"
     e2e_init
-    e2e_start_display
+    e2e_start_display "${2:-x11}"
 }
 
 # Copies the bundle that holds E2E_PROGRAM (BUNDLE/Contents/MacOS/NAME) into the temporary folder, and makes
@@ -362,9 +405,15 @@ e2e_copy_program_bundle() {
 }
 
 # Starts E2E_PROGRAM and waits at most 30 seconds for its window; fails, with the program's standard error,
-# when none appears. Sets E2E_WINDOW.
+# when none appears. Sets E2E_WINDOW. On Wayland the program's window is no X window: E2E_WINDOW is then
+# the compositor's output window, which has the X display's focus, and the caller waits for what the
+# program shows instead.
 e2e_launch() {
     e2e_start_program "$E2E_PROGRAM"
+    if [[ $E2E_BACKEND == wayland ]]; then
+        E2E_WINDOW=$(xdotool getactivewindow)
+        return 0
+    fi
     E2E_WINDOW=$(e2e_wait_window "$E2E_WINDOW_TITLE" 30) ||
         e2e_fail "no window titled \"$E2E_WINDOW_TITLE\"; stderr: $(e2e_stderr)"
 }
@@ -381,19 +430,21 @@ e2e_expect_exit() {
 # Waits until each point "X Y" given after $1 shows colour $1 (RRGGBB) on the screen, at most 20 seconds.
 # Returns 1 when they never all do; E2E_WRONG_POINTS then tells what the last screenshot showed where.
 e2e_wait_screen_colour() {
+    e2e_wait_until 20 e2e_screen_shows "$@"
+}
+
+# Succeeds when each point "X Y" given after $1 shows colour $1 (RRGGBB) on the screen now; sets
+# E2E_WRONG_POINTS to what the screenshot showed where it did not.
+e2e_screen_shows() {
     local colour=$1 shot="$E2E_TMP/screen.png"
     shift
-    local tries point x y seen
-    for ((tries = 0; tries < 100; tries++)); do
-        e2e_screenshot "$shot"
-        E2E_WRONG_POINTS=""
-        for point in "$@"; do
-            read -r x y <<<"$point"
-            seen=$(e2e_pixel "$shot" "$x" "$y")
-            [[ "$seen" == "$colour" ]] || E2E_WRONG_POINTS+=" ($x,$y) is $seen"
-        done
-        [[ -z "$E2E_WRONG_POINTS" ]] && return 0
-        sleep 0.2
+    local point x y seen
+    e2e_screenshot "$shot"
+    E2E_WRONG_POINTS=""
+    for point in "$@"; do
+        read -r x y <<<"$point"
+        seen=$(e2e_pixel "$shot" "$x" "$y")
+        [[ "$seen" == "$colour" ]] || E2E_WRONG_POINTS+=" ($x,$y) is $seen"
     done
-    return 1
+    [[ -z "$E2E_WRONG_POINTS" ]]
 }

@@ -3,7 +3,7 @@
 # names the nil-object exception and the page's path; no temporary item is left behind.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_copy_program_bundle
 rm "$E2E_PAGE"
 

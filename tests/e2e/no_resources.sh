@@ -3,7 +3,7 @@
 # ends it with status 0; no temporary item is left behind.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_copy_program_bundle
 rm -r "$E2E_BUNDLE/Contents/Resources"
 e2e_launch

@@ -5,8 +5,8 @@
 # is read back from a screenshot. The cases share one display; the program starts once for each.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_program_argument "$@"
-program=$E2E_PROGRAM
+e2e_setup "$1"
+e2e_copy_program_bundle
 command -v iconv >/dev/null || e2e_fail "iconv is needed to write the UTF-16 pages"
 
 right=2E8B57
@@ -51,25 +51,23 @@ undeclared_utf8_page() {
 
 cases=(nul_page utf16le_page utf16be_page latin1_page undeclared_utf8_page)
 
-e2e_init
-bundle=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$program")")")")
-page="$bundle/Contents/Resources/dorvo-display ONE.html"
-e2e_start_display
+page=$E2E_PAGE
 read -r width height < <(e2e_screen_geometry)
 
 # Shows the page and sets `colour` to the colour at the screen's centre once it is green or red (at most
 # 30 s). Not run in a subshell: the program it starts is this shell's to end.
 show_page() {
-    e2e_start_program "$bundle/Contents/MacOS/$(basename "$program")"
-    e2e_wait_window "Dorvo Display" 30 >/dev/null || e2e_fail "no window titled \"Dorvo Display\"; stderr: $(e2e_stderr)"
-    local shot="$E2E_TMP/screen.png" tries
+    e2e_launch
     colour=""
-    for ((tries = 0; tries < 150; tries++)); do
-        e2e_screenshot "$shot"
-        colour=$(e2e_pixel "$shot" "$((width / 2))" "$((height / 2))")
-        [[ "$colour" == "$right" || "$colour" == "$wrong" ]] && break
-        sleep 0.2
-    done
+    e2e_wait_until 30 page_judged || true
+}
+
+# Succeeds once the screen's centre is green or red; sets `colour` to what it is.
+page_judged() {
+    local shot="$E2E_TMP/screen.png"
+    e2e_screenshot "$shot"
+    colour=$(e2e_pixel "$shot" "$((width / 2))" "$((height / 2))")
+    [[ "$colour" == "$right" || "$colour" == "$wrong" ]]
 }
 
 failures=""

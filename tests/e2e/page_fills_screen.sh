@@ -6,7 +6,7 @@
 # the program with status 0 and no temporary item is left behind.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
+e2e_setup "$1"
 e2e_copy_program_bundle
 page_colour=2E8B57
 page_text="Dorvo clipboard check 42"
@@ -28,12 +28,11 @@ e2e_wait_active "$E2E_WINDOW" 10 || e2e_fail "the window did not get the focus"
 e2e_key ctrl+a
 e2e_key ctrl+c
 copied=""
-for ((tries = 0; tries < 50; tries++)); do
+text_copied() {
     copied=$(e2e_clipboard 2>/dev/null || true)
-    [[ "$copied" == *"$page_text"* ]] && break
-    sleep 0.2
-done
-[[ "$copied" == *"$page_text"* ]] || e2e_fail "the clipboard holds \"$copied\", not the page's text"
+    [[ "$copied" == *"$page_text"* ]]
+}
+e2e_wait_until 10 text_copied || e2e_fail "the clipboard holds \"$copied\", not the page's text"
 
 e2e_key ctrl+q
 e2e_expect_exit 0 10 "Ctrl+Q"

@@ -8,28 +8,18 @@
 # file and why, and status 0 at Ctrl+Q.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-e2e_program_argument "$@"
-program=$E2E_PROGRAM
-
-e2e_init
-
-bundle=$(e2e_copy_bundle "$(dirname "$(dirname "$(dirname "$program")")")")
-bundled_program="$bundle/Contents/MacOS/$(basename "$program")"
-page="$bundle/Contents/Resources/dorvo-display ONE.html"
-e2e_start_display
+e2e_setup "$1"
+e2e_copy_program_bundle
+bundled_program=$E2E_PROGRAM
+page=$E2E_PAGE
 read -r width height < <(e2e_screen_geometry)
 
-# Waits until the centre of the screen shows colour $1 (RRGGBB), at most 20 s; prints the last colour seen.
+# Waits until the centre of the screen shows colour $1 (RRGGBB), at most 20 s; prints what it showed when
+# it never did.
 wait_centre_colour() {
-    local shot="$E2E_TMP/screen.png" colour="" tries
-    for ((tries = 0; tries < 100; tries++)); do
-        e2e_screenshot "$shot"
-        colour=$(e2e_pixel "$shot" "$((width / 2))" "$((height / 2))")
-        [[ "$colour" == "$1" ]] && break
-        sleep 0.2
-    done
-    echo "$colour"
-    [[ "$colour" == "$1" ]]
+    e2e_wait_until 20 e2e_screen_shows "$1" "$((width / 2)) $((height / 2))" && return 0
+    echo "${E2E_WRONG_POINTS##* }"
+    return 1
 }
 
 # Quits the program with Ctrl+Q once its window has the focus and expects status 0.

@@ -273,6 +273,26 @@ TEST_F(GtkToolkitTest, ControlsShowOnlyWhereTheirFramesMeetTheContentArea) {
     EXPECT_TRUE(ShowsColour(200, 150, "00FF00"));
 }
 
+// Each control's colours are its own, and a window's background is its own: the rules of one reach no other.
+TEST_F(GtkToolkitTest, EachControlAndWindowKeepsItsOwnColours) {
+    auto left = m_toolkit->CreateTextView(m_control);
+    auto right = m_toolkit->CreateTextView(m_control);
+    auto window = ShowWindow({300, 200}, [&](WindowPeer& peer) {
+        peer.SetBackgroundColor(Rgba{.red = 0, .green = 255, .blue = 0});
+        left->SetBackgroundColor(Rgba{.red = 255, .green = 0, .blue = 0});
+        right->SetBackgroundColor(Rgba{.red = 0, .green = 0, .blue = 255});
+        for (auto* view : {left.get(), right.get()}) {
+            view->SetText("");
+            peer.AddControl(*view);
+        }
+        left->SetFrame({0, 0, 100, 100});
+        right->SetFrame({150, 0, 100, 100});
+    });
+    EXPECT_TRUE(ShowsColour(50, 50, "FF0000"));
+    EXPECT_TRUE(ShowsColour(200, 50, "0000FF"));
+    EXPECT_TRUE(ShowsColour(125, 150, "00FF00"));
+}
+
 TEST_F(GtkToolkitTest, AcceleratorsReachMenuCommandsBeforeTheWebView) {
     auto bar = Entry("MainMenuBar", "", "",
                      {Entry("EditMenu", "&Edit", "",

@@ -2,6 +2,7 @@
 #include "toolkit/gtk/RenderingChoice.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <map>
@@ -12,7 +13,9 @@ namespace {
 
 using framework::toolkit::gtk::ApplyRenderingChoice;
 using framework::toolkit::gtk::ChooseRendering;
+using framework::toolkit::gtk::EnvironmentSetting;
 using framework::toolkit::gtk::GdkGl;
+using framework::toolkit::gtk::GdkGlOffSwitch;
 using framework::toolkit::gtk::GpuPresence;
 using framework::toolkit::gtk::GtkRenderer;
 using framework::toolkit::gtk::RenderingChoice;
@@ -86,6 +89,11 @@ Case const kCases[] = {
      {{"GDK_DEBUG", "events"}},
      kSoftwareWithGdkGl},
     {"an empty GDK_DEBUG is no choice", GpuPresence::Absent, {{"GDK_DEBUG", ""}}, kSoftware},
+    {"the user's GDK_DISABLE keeps GDK's GL",
+     GpuPresence::Absent,
+     {{"GDK_DISABLE", "vulkan"}},
+     kSoftwareWithGdkGl},
+    {"an empty GDK_DISABLE is no choice", GpuPresence::Absent, {{"GDK_DISABLE", ""}}, kSoftware},
     {"an unrelated WebKit variable is no choice", GpuPresence::Absent, {{"WEBKIT_DEBUG", "all"}}, kSoftware},
     {"the user's render node stays",
      GpuPresence::Absent,
@@ -107,6 +115,33 @@ TEST(RenderingChoice, FollowsTheMachineAndTheUsersVariables) {
         EXPECT_EQ(chosen.webAcceleration, expected.webAcceleration) << name;
         EXPECT_EQ(chosen.gdkGl, expected.gdkGl) << name;
         EXPECT_EQ(chosen.webRenderNode, expected.webRenderNode) << name;
+    }
+}
+
+struct SwitchCase {
+    unsigned gtkMinorVersion;
+    EnvironmentSetting expected;
+};
+
+constexpr EnvironmentSetting kGdkDebugSwitch{.name = "GDK_DEBUG", .value = "gl-disable"};
+constexpr EnvironmentSetting kGdkDisableSwitch{.name = "GDK_DISABLE", .value = "gl"};
+
+// Debian 12 has GTK 4.8, Debian 13 GTK 4.18; 4.16 is the first to know GDK_DISABLE and no longer gl-disable.
+SwitchCase const kSwitchCases[] = {
+    {.gtkMinorVersion = 0, .expected = kGdkDebugSwitch},
+    {.gtkMinorVersion = 8, .expected = kGdkDebugSwitch},
+    {.gtkMinorVersion = 14, .expected = kGdkDebugSwitch},
+    {.gtkMinorVersion = 15, .expected = kGdkDebugSwitch},
+    {.gtkMinorVersion = 16, .expected = kGdkDisableSwitch},
+    {.gtkMinorVersion = 18, .expected = kGdkDisableSwitch},
+    {.gtkMinorVersion = 20, .expected = kGdkDisableSwitch},
+};
+
+TEST(RenderingChoice, GdkGoesWithoutGlThroughTheSwitchItsVersionKnows) {
+    for (auto const& [minor, expected] : kSwitchCases) {
+        auto const chosen = GdkGlOffSwitch(minor);
+        EXPECT_EQ(chosen.name, expected.name) << "GTK 4." << minor;
+        EXPECT_EQ(chosen.value, expected.value) << "GTK 4." << minor;
     }
 }
 
@@ -135,63 +170,60 @@ private:
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
+enum class GdkSwitch { Left, Set };
+
 struct ApplyCase {
     char const* name;
     Environment environment;
     char const* gskRendererAfter;
-    char const* gdkDebugAfter;
+    GdkSwitch gdkSwitch;
     char const* webKitDmabufAfter;
     char const* renderNodeAfter;
 };
 
+Environment WithSoftwareGl(Environment values) {
+    for (char const* name : {"GSK_RENDERER", "GDK_DEBUG", "GDK_DISABLE", "WEBKIT_DISABLE_DMABUF_RENDERER",
+                             "WEBKIT_WEB_RENDER_DEVICE_FILE"})
+        values.emplace(name, "");
+    values.emplace("LIBGL_ALWAYS_SOFTWARE", "1");
+    return values;
+}
+
 // Software GL forced by the environment makes the outcome the same on every machine.
 ApplyCase const kApplyCases[] = {
     {"GTK is told to draw with cairo and without GL, and WebKit not to look for GL nor a render node",
-     {{"LIBGL_ALWAYS_SOFTWARE", "1"},
-      {"GSK_RENDERER", ""},
-      {"GDK_DEBUG", ""},
-      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""},
-      {"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
-     "cairo",
-     "gl-disable",
-     "1",
-     "/dev/null"},
-    {"the user's renderer stays, and GDK's GL with it",
-     {{"LIBGL_ALWAYS_SOFTWARE", "1"},
-      {"GSK_RENDERER", "ngl"},
-      {"GDK_DEBUG", ""},
-      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""},
-      {"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
-     "ngl",
-     "",
-     "",
+     WithSoftwareGl({}), "cairo", GdkSwitch::Set, "1", "/dev/null"},
+    {"the user's renderer stays, and GDK's GL with it", WithSoftwareGl({{"GSK_RENDERER", "ngl"}}), "ngl",
+     GdkSwitch::Left, "", ""},
+    {"the user's GDK_DEBUG stays", WithSoftwareGl({{"GDK_DEBUG", "misc"}}), "cairo", GdkSwitch::Left, "",
      ""},
-    {"the user's GDK_DEBUG stays",
-     {{"LIBGL_ALWAYS_SOFTWARE", "1"},
-      {"GSK_RENDERER", ""},
-      {"GDK_DEBUG", "misc"},
-      {"WEBKIT_DISABLE_DMABUF_RENDERER", ""},
-      {"WEBKIT_WEB_RENDER_DEVICE_FILE", ""}},
-     "cairo",
-     "misc",
-     "",
+    {"the user's GDK_DISABLE stays", WithSoftwareGl({{"GDK_DISABLE", "vulkan"}}), "cairo", GdkSwitch::Left,
+     "", ""},
      ""},
 };
 
+std::string Variable(char const* name) {
+    char const* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The switch is the one the GTK linked here knows, and only that one is touched.
 TEST(RenderingChoice, AppliedChoiceReachesGtkThroughItsVariables) {
-    for (auto const& [name, environment, gskRendererAfter, gdkDebugAfter, webKitDmabufAfter,
-                      renderNodeAfter] : kApplyCases) {
+    auto const [switchName, switchValue] = GdkGlOffSwitch(gtk_get_minor_version());
+    for (auto const& [name, environment, gskRendererAfter, gdkSwitch, webKitDmabufAfter, renderNodeAfter] :
+         kApplyCases) {
         ScopedEnvironment scoped(environment);
         RenderingChoice const chosen = ApplyRenderingChoice();
         EXPECT_EQ(chosen.webAcceleration, WebAcceleration::Never) << name;
-        char const* renderer = std::getenv("GSK_RENDERER");
-        EXPECT_STREQ(renderer ? renderer : "", gskRendererAfter) << name;
-        char const* gdkDebug = std::getenv("GDK_DEBUG");
-        EXPECT_STREQ(gdkDebug ? gdkDebug : "", gdkDebugAfter) << name;
-        char const* webKitDmabuf = std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
-        EXPECT_STREQ(webKitDmabuf ? webKitDmabuf : "", webKitDmabufAfter) << name;
-        char const* renderNode = std::getenv("WEBKIT_WEB_RENDER_DEVICE_FILE");
-        EXPECT_STREQ(renderNode ? renderNode : "", renderNodeAfter) << name;
+        EXPECT_EQ(Variable("GSK_RENDERER"), gskRendererAfter) << name;
+        for (char const* variable : {"GDK_DEBUG", "GDK_DISABLE"}) {
+            std::string expected = environment.at(variable);
+            if (gdkSwitch == GdkSwitch::Set && variable == switchName)
+                expected = switchValue;
+            EXPECT_EQ(Variable(variable), expected) << name << ": " << variable;
+        }
+        EXPECT_EQ(Variable("WEBKIT_DISABLE_DMABUF_RENDERER"), webKitDmabufAfter) << name;
+        EXPECT_EQ(Variable("WEBKIT_WEB_RENDER_DEVICE_FILE"), renderNodeAfter) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/gtk/GpuProbe.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -44,7 +45,8 @@ RenderingChoice ApplyRenderingChoice() {
     if (choice.gtkRenderer == GtkRenderer::Cairo)
         g_setenv("GSK_RENDERER", "cairo", TRUE);
     if (choice.gdkGl == GdkGl::Off) {
-        g_setenv("GDK_DEBUG", "gl-disable", TRUE);
+        auto const [name, value] = GdkGlOffSwitch(gtk_get_minor_version());
+        g_setenv(std::string(name).c_str(), std::string(value).c_str(), TRUE);
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
     }
     if (choice.webRenderNode == WebRenderNode::None)

@@ -9,9 +9,10 @@ namespace framework::toolkit::gtk {
 GpuPresence ProbeGpu();
 
 // The rendering choice for this run, from the probe and the process's environment, and put into effect
-// for GTK: GSK_RENDERER, GDK_DEBUG and WEBKIT_DISABLE_DMABUF_RENDERER are set here when the choice asks for
-// the cairo renderer and GDK without GL, and WEBKIT_WEB_RENDER_DEVICE_FILE when it names no render node. Call
-// it once, before GTK opens the display and before the web engine starts its threads.
+// for GTK: GSK_RENDERER, the running GTK's switch for GDK without GL (GdkGlOffSwitch) and
+// WEBKIT_DISABLE_DMABUF_RENDERER are set here when the choice asks for the cairo renderer and GDK without GL,
+// and WEBKIT_WEB_RENDER_DEVICE_FILE when it names no render node. Call it once, before GTK opens the display
+// and before the web engine starts its threads.
 RenderingChoice ApplyRenderingChoice();
 
 } // namespace framework::toolkit::gtk

@@ -55,9 +55,7 @@ GtkTextViewPeer::GtkTextViewPeer(ControlPeerClient& client)
 
 GtkTextViewPeer::GtkTextViewPeer(ControlPeerClient& client, GtkWidget* view)
     : NativeControlPeerOf(ScrolledAround(view), view, client)
-    , m_css(GObjectPtr<GtkCssProvider>::Adopt(gtk_css_provider_new())) {
-    gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(m_css.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    , m_style(view) {
     QuietTextView(GTK_TEXT_VIEW(view), m_handlers);
 }
 
@@ -141,10 +139,11 @@ void GtkTextViewPeer::UpdateCss() {
         text += "font-style: italic;";
     if (m_underline)
         text += "text-decoration-line: underline;";
-    std::string css = "textview {" + text + "}";
+    std::string const& view = m_style.Selector();
+    std::string css = view + " {" + text + "}";
     if (m_backgroundColor)
-        css += " textview text { background-color: " + CssColor(*m_backgroundColor) + "; }";
-    gtk_css_provider_load_from_data(m_css.get(), css.c_str(), -1);
+        css += " " + view + " text { background-color: " + CssColor(*m_backgroundColor) + "; }";
+    m_style.Set(css);
 }
 
 void GtkTextViewPeer::UpdateLineSpacing() {

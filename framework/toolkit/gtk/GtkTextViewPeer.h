@@ -1,9 +1,9 @@
 #pragma once
 
 #include "toolkit/TextViewPeer.h"
-#include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/NativeControl.h"
 #include "toolkit/gtk/SignalHandlers.h"
+#include "toolkit/gtk/WidgetStyle.h"
 
 #include <gtk/gtk.h>
 
@@ -41,7 +41,7 @@ private:
     void UpdateCss();
     void UpdateLineSpacing();
 
-    GObjectPtr<GtkCssProvider> m_css;
+    WidgetStyle m_style;
     std::optional<Rgba> m_textColor;
     std::optional<Rgba> m_backgroundColor;
     std::string m_fontName;

@@ -37,7 +37,7 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions,
     , m_window(GObjectPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new())))
     , m_menuBar(NewMenuBar())
     , m_content(ContentAreaNew())
-    , m_background(GObjectPtr<GtkCssProvider>::Adopt(gtk_css_provider_new())) {
+    , m_background(GTK_WIDGET(m_window.get())) {
     // The menu commands and their accelerators reach the window, its menu bar included.
     m_menuActions.Attach(m_window.get());
 
@@ -46,9 +46,6 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions,
     gtk_box_append(GTK_BOX(box), m_menuBar);
     gtk_box_append(GTK_BOX(box), m_content);
     gtk_window_set_child(m_window.get(), box);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(m_window.get())),
-                                   GTK_STYLE_PROVIDER(m_background.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
     ContentAreaSetResizedCallback(m_content, on_content_resized, this);
     m_handlers.Connect(m_window.get(), "realize", on_realize, this);
@@ -115,8 +112,8 @@ void GtkWindowPeer::SetFullScreen(bool fullScreen) {
 }
 
 void GtkWindowPeer::SetBackgroundColor(std::optional<Rgba> color) {
-    std::string css = color ? "window { background-color: " + CssColor(*color) + "; }" : std::string();
-    gtk_css_provider_load_from_data(m_background.get(), css.c_str(), -1);
+    m_background.Set(color ? m_background.Selector() + " { background-color: " + CssColor(*color) + "; }"
+                           : std::string());
 }
 
 void GtkWindowPeer::SetMenuBar(MenuModel const* menuBar) {

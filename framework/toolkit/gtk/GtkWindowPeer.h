@@ -5,6 +5,7 @@
 #include "toolkit/gtk/GObjectPtr.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/SignalHandlers.h"
+#include "toolkit/gtk/WidgetStyle.h"
 
 #include <gtk/gtk.h>
 
@@ -74,7 +75,7 @@ private:
     GObjectPtr<GtkWindow> m_window;
     GtkWidget* m_menuBar;
     GtkWidget* m_content;
-    GObjectPtr<GtkCssProvider> m_background;
+    WidgetStyle m_background;
     SignalHandlers m_handlers;
     SignalHandlers m_surfaceHandlers;
     GdkToplevelState m_state{};

@@ -50,12 +50,18 @@ RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& enviro
         choice.webAcceleration = WebAcceleration::Never;
     // Only where neither GTK nor WebKit will draw with GL may GDK go without it.
     if (choice.gtkRenderer == GtkRenderer::Cairo && choice.webAcceleration == WebAcceleration::Never &&
-        !IsSet(environment("GDK_DEBUG")))
+        !IsSet(environment("GDK_DEBUG")) && !IsSet(environment("GDK_DISABLE")))
         choice.gdkGl = GdkGl::Off;
     // Nothing in the UI process draws with GL then: it needs no EGL display to find a render node either.
     if (choice.gdkGl == GdkGl::Off && !IsSet(environment("WEBKIT_WEB_RENDER_DEVICE_FILE")))
         choice.webRenderNode = WebRenderNode::None;
     return choice;
+}
+
+EnvironmentSetting GdkGlOffSwitch(unsigned gtkMinorVersion) {
+    if (gtkMinorVersion >= 16)
+        return {.name = "GDK_DISABLE", .value = "gl"};
+    return {.name = "GDK_DEBUG", .value = "gl-disable"};
 }
 
 } // namespace framework::toolkit::gtk

@@ -18,8 +18,8 @@ enum class GtkRenderer {
 };
 
 enum class GdkGl {
-    ToolkitDefault, // GDK_DEBUG is left as it is.
-    Off, // GDK_DEBUG=gl-disable is set before GTK opens the display: no GL driver is loaded at all.
+    ToolkitDefault, // GDK_DEBUG and GDK_DISABLE are left as they are.
+    Off,            // GdkGlOffSwitch() is set before GTK opens the display: no GL driver is loaded at all.
 };
 
 enum class WebAcceleration {
@@ -56,9 +56,21 @@ struct RenderingChoice {
 // Software GL forced by the environment (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
 // driver) counts as no GPU. The user's own choice wins: a non-empty GSK_RENDERER keeps GTK's renderer and
 // its GL, any of WebKit's own rendering variables (kWebKitRenderingVariables) keeps WebKit's and GDK's GL,
-// and a non-empty GDK_DEBUG keeps GDK's GL. Where GDK goes without GL, WebKit's UI process is told of no
-// render node (WebRenderNode::None), unless the user set WEBKIT_WEB_RENDER_DEVICE_FILE.
+// and a non-empty GDK_DEBUG or GDK_DISABLE keeps GDK's GL. Where GDK goes without GL, WebKit's UI process is
+// told of no render node (WebRenderNode::None), unless the user set WEBKIT_WEB_RENDER_DEVICE_FILE.
 RenderingChoice ChooseRendering(GpuPresence gpu, EnvironmentReader const& environment);
+
+// One environment variable and the value to give it.
+struct EnvironmentSetting {
+    std::string_view name;
+    std::string_view value;
+
+    bool operator==(EnvironmentSetting const&) const = default;
+};
+
+// How GTK 4.<gtkMinorVersion>, the one running, is told to go without GL: GDK_DEBUG=gl-disable up to 4.14;
+// from 4.16 GDK_DISABLE=gl, and GDK_DEBUG no longer knows "gl-disable" (it says so on every start).
+EnvironmentSetting GdkGlOffSwitch(unsigned gtkMinorVersion);
 
 // The variables through which WebKitGTK 6.0 lets a user choose how it draws.
 inline constexpr std::string_view kWebKitRenderingVariables[] = {
