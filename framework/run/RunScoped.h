@@ -17,10 +17,6 @@ protected:
 
 private:
     friend void FinishRunScopedState();
-// Calls Finish on the values whose T says it needs nothing of the toolkit to finish
-// (`static constexpr bool kFinishNeedsNoToolkit = true`), newest first, for a run whose display went away:
-// their Finish must let a second call, at the run's usual end, do nothing more. Raises nothing.
-void FinishRunScopedStateWithoutToolkit();
     friend void FinishRunScopedStateWithoutToolkit();
     friend void ResetRunScopedState();
     virtual void Finish() = 0;

@@ -1,6 +1,6 @@
 #include "toolkit/Toolkit.h"
-#include "toolkit/gtk/GtkToolkitChoice.h"
 #include "toolkit/gtk/DesktopServiceStarter.h"
+#include "toolkit/gtk/GtkToolkitChoice.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

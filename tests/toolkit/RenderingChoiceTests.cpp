@@ -195,11 +195,10 @@ ApplyCase const kApplyCases[] = {
      WithSoftwareGl({}), "cairo", GdkSwitch::Set, "1", "/dev/null"},
     {"the user's renderer stays, and GDK's GL with it", WithSoftwareGl({{"GSK_RENDERER", "ngl"}}), "ngl",
      GdkSwitch::Left, "", ""},
-    {"the user's GDK_DEBUG stays", WithSoftwareGl({{"GDK_DEBUG", "misc"}}), "cairo", GdkSwitch::Left, "",
-     ""},
+    {"the user's GDK_DEBUG stays", WithSoftwareGl({{"GDK_DEBUG", "misc"}}), "cairo", GdkSwitch::Left, "", ""},
     {"the user's GDK_DISABLE stays", WithSoftwareGl({{"GDK_DISABLE", "vulkan"}}), "cairo", GdkSwitch::Left,
      "", ""},
-     ""},
+    ""},
 };
 
 std::string Variable(char const* name) {

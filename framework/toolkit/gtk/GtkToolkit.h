@@ -32,10 +32,10 @@ namespace framework::toolkit::gtk {
 //
 // SIGTERM, SIGINT, SIGHUP and SIGUSR2 are taken from construction on (TerminationSignals.h; SIGUSR1 is the
 // web engine's) and reported as TerminationRequested while the loop runs; one that arrives before is
-// reported right after ToolkitReady. When the X display goes away, the client hears DisplayLost and the process ends with
-// status 1 (DisplayLoss.h). PrepareWebEngine and Initialise open the display first and raise
-// RuntimeException, naming it, when it cannot be opened. Quitting, and destroying the toolkit, end the web
-// process of every live web view at once, so that none outlives the program.
+// reported right after ToolkitReady. When the X display goes away, the client hears DisplayLost and the
+// process ends with status 1 (DisplayLoss.h). PrepareWebEngine and Initialise open the display first and
+// raise RuntimeException, naming it, when it cannot be opened. Quitting, and destroying the toolkit, end the
+// web process of every live web view at once, so that none outlives the program.
 class GtkToolkit final : public Toolkit {
 public:
     GtkToolkit();
