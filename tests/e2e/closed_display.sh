@@ -335,13 +335,13 @@ expect_script_going_on() {
 
 # Succeeds when the window covers the screen.
 covers_screen() {
-    [[ $(e2e_window_geometry "$window") == "0 0 $width $height" ]]
+    [[ $(e2e_window_geometry "$E2E_WINDOW") == "0 0 $width $height" ]]
 }
 
 # Fails unless the window covers the screen.
 expect_full_screen() {
     e2e_wait_until 5 covers_screen ||
-        e2e_fail "$1: the window is at $(e2e_window_geometry "$window"), not over the whole screen"
+        e2e_fail "$1: the window is at $(e2e_window_geometry "$E2E_WINDOW"), not over the whole screen"
 }
 
 # The sound outcome after each row: running, the page's colour at the corners where a popup would show,
@@ -489,8 +489,8 @@ case_dropped_address() {
         e2e_stop_pid "$drag_pid"
         wait "$drag_pid" 2>/dev/null || true
         e2e_wait_window_gone "$drag_window" 5 || true
-        xdotool windowactivate "$window" 2>/dev/null || true
-        e2e_wait_active "$window" 10 || e2e_fail "$1: the display did not get the focus back"
+        xdotool windowactivate "$E2E_WINDOW" 2>/dev/null || true
+        e2e_wait_active "$E2E_WINDOW" 10 || e2e_fail "$1: the display did not get the focus back"
         sleep 0.5
         expect_sound "$1: $address dropped"
         e2e_log "$1: $address dropped on the display: the page stays"
@@ -503,10 +503,10 @@ case_full_screen_kept() {
     local request="${E2E_HELPERS:-}/e2e_wm_request"
     [[ -x $request ]] || e2e_fail "$1: no window-manager request at $request (build e2e_wm_request)"
     start_case "$1"
-    local rows=("full screen taken away|$request $window remove fullscreen"
-        "maximized|$request $window add maximized"
-        "resized|xdotool windowsize $window 400 300"
-        "full screen taken away and resized|$request $window remove fullscreen; xdotool windowsize $window 300 200")
+    local rows=("full screen taken away|$request $E2E_WINDOW remove fullscreen"
+        "maximized|$request $E2E_WINDOW add maximized"
+        "resized|xdotool windowsize $E2E_WINDOW 400 300"
+        "full screen taken away and resized|$request $E2E_WINDOW remove fullscreen; xdotool windowsize $E2E_WINDOW 300 200")
     local row what command
     for row in "${rows[@]}"; do
         IFS='|' read -r what command <<<"$row"

@@ -3,8 +3,9 @@
 # stopping it, an interrupt, a closed terminal) and SIGUSR2 each end it as File > Quit does: status 0, its
 # temporary folder gone, no web process left. SIGALRM changes nothing: the page stays and Ctrl+Q ends it
 # with status 0. SIGUSR1 is the web engine's own signal for its threads, and left to it. When the X server
-# goes away under it, it writes one line naming the display and ends with status 1, its folder gone. With a DISPLAY that names no X server it writes one line naming that
-# display and ends with status 1, without starting the web engine.
+# goes away under it, it writes one line naming the display and ends with status 1, its folder gone. With a
+# DISPLAY that names no X server it writes one line naming that display and ends with status 1, without
+# starting the web engine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
@@ -39,7 +40,7 @@ done
 
 e2e_start_program "$program"
 window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "SIGALRM: no window; stderr: $(e2e_program_stderr)"
-wait_temporary_items || e2e_fail "SIGALRM: the page's base was never made"
+e2e_wait_until 20 temporary_items_made || e2e_fail "SIGALRM: the page's base was never made"
 kill -s ALRM "$E2E_PROGRAM_PID"
 sleep 1
 kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "SIGALRM ended the program: status $(e2e_wait_exit 1; echo "$E2E_STATUS")"
@@ -83,7 +84,7 @@ for how in ctrl+q TERM; do
     e2e_start_program env DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus" \
         AT_SPI_BUS_ADDRESS="unix:path=$earlier_bus" "$program"
     window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "no session bus: no window; stderr: $(e2e_program_stderr)"
-    wait_temporary_items || e2e_fail "no session bus: the page's base was never made"
+    e2e_wait_until 20 temporary_items_made || e2e_fail "no session bus: the page's base was never made"
     if [[ $how == TERM ]]; then
         kill -s TERM "$E2E_PROGRAM_PID"
     else
@@ -99,7 +100,7 @@ done
 # program's own; the desktop services of its session bus may say their own farewell beside it.
 e2e_start_program "$program"
 window=$(e2e_wait_window "Dorvo Display" 30) || e2e_fail "X server gone: no window; stderr: $(e2e_program_stderr)"
-wait_temporary_items || e2e_fail "X server gone: the page's base was never made"
+e2e_wait_until 20 temporary_items_made || e2e_fail "X server gone: the page's base was never made"
 e2e_stop_pid "${E2E_PIDS[0]}"
 e2e_wait_exit 15 || e2e_fail "the X server went away and the program did not end"
 [[ "$E2E_STATUS" == 1 ]] || e2e_fail "X server gone: status $E2E_STATUS, not 1; stderr: $(e2e_program_stderr)"
