@@ -198,7 +198,6 @@ ApplyCase const kApplyCases[] = {
     {"the user's GDK_DEBUG stays", WithSoftwareGl({{"GDK_DEBUG", "misc"}}), "cairo", GdkSwitch::Left, "", ""},
     {"the user's GDK_DISABLE stays", WithSoftwareGl({{"GDK_DISABLE", "vulkan"}}), "cairo", GdkSwitch::Left,
      "", ""},
-    ""},
 };
 
 std::string Variable(char const* name) {
