@@ -26,7 +26,7 @@ bool Cancelled(GError* error) {
 
 AppearanceWatcher::AppearanceWatcher(std::function<void()> onChanged)
     : m_onChanged(std::move(onChanged))
-    , m_cancellable(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())) {}
+    , m_cancellable(GlibPtr<GCancellable>::Adopt(g_cancellable_new())) {}
 
 AppearanceWatcher::~AppearanceWatcher() {
     g_cancellable_cancel(m_cancellable.get());
@@ -43,7 +43,7 @@ void AppearanceWatcher::Start() {
 
 void AppearanceWatcher::on_bus_ready(GObject*, GAsyncResult* result, gpointer self) noexcept {
     GError* error = nullptr;
-    auto bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
+    auto bus = GlibPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
     bool const cancelled = Cancelled(error);
     g_clear_error(&error);
     if (cancelled || !bus)

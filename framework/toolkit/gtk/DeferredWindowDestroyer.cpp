@@ -8,7 +8,7 @@ DeferredWindowDestroyer::~DeferredWindowDestroyer() {
     DestroyAll();
 }
 
-void DeferredWindowDestroyer::DestroyLater(GObjectPtr<GtkWindow> window) {
+void DeferredWindowDestroyer::DestroyLater(GlibPtr<GtkWindow> window) {
     m_windows.push_back(std::move(window));
     if (!m_idle)
         m_idle = g_idle_add(on_idle, this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 #include <gtk/gtk.h>
 
@@ -18,13 +18,13 @@ public:
     DeferredWindowDestroyer& operator=(DeferredWindowDestroyer const&) = delete;
     ~DeferredWindowDestroyer();
 
-    void DestroyLater(GObjectPtr<GtkWindow> window);
+    void DestroyLater(GlibPtr<GtkWindow> window);
 
 private:
     static gboolean on_idle(gpointer self) noexcept;
     void DestroyAll();
 
-    std::vector<GObjectPtr<GtkWindow>> m_windows;
+    std::vector<GlibPtr<GtkWindow>> m_windows;
     guint m_idle{0};
 };
 

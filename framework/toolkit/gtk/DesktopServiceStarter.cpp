@@ -6,7 +6,7 @@ namespace framework::toolkit::gtk {
 
 DesktopServiceStarter::DesktopServiceStarter(std::span<std::string_view const> names)
     : m_names(names)
-    , m_cancellable(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())) {
+    , m_cancellable(GlibPtr<GCancellable>::Adopt(g_cancellable_new())) {
     g_bus_get(G_BUS_TYPE_SESSION, m_cancellable.get(), on_bus_ready, this);
 }
 
@@ -16,7 +16,7 @@ DesktopServiceStarter::~DesktopServiceStarter() {
 
 void DesktopServiceStarter::on_bus_ready(GObject*, GAsyncResult* result, gpointer self) noexcept {
     GError* error = nullptr;
-    auto bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
+    auto bus = GlibPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
     // Cancelled (the starter is gone) or no session bus: nothing to start.
     g_clear_error(&error);
     if (!bus)

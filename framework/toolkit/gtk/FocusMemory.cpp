@@ -1,6 +1,6 @@
 #include "toolkit/gtk/FocusMemory.h"
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 namespace framework::toolkit::gtk {
 
@@ -30,7 +30,7 @@ gboolean on_restore_focus(gpointer data) noexcept {
     auto* focus = gtk_root_get_focus(GTK_ROOT(window));
     auto* remembered = static_cast<RememberedFocus*>(g_object_get_data(G_OBJECT(window), kRememberedFocus));
     if (remembered && (!focus || InMenu(focus))) {
-        auto widget = GObjectPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&remembered->widget)));
+        auto widget = GlibPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&remembered->widget)));
         if (widget && gtk_widget_get_root(widget.get()) == GTK_ROOT(window))
             gtk_widget_grab_focus(widget.get());
     }
@@ -51,7 +51,7 @@ void RememberFocus(GtkWindow* window) {
 void RestoreFocusAfterMenu() {
     auto* toplevels = gtk_window_get_toplevels();
     for (guint index = 0, count = g_list_model_get_n_items(toplevels); index < count; ++index) {
-        auto window = GObjectPtr<GtkWindow>::Adopt(GTK_WINDOW(g_list_model_get_item(toplevels, index)));
+        auto window = GlibPtr<GtkWindow>::Adopt(GTK_WINDOW(g_list_model_get_item(toplevels, index)));
         if (gtk_window_is_active(window.get())) {
             RestoreFocusLater(window.get());
             return;

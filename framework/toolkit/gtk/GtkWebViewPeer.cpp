@@ -82,9 +82,9 @@ static_assert(std::size(kEditingCommands) == 6);
 // WebKit's drop targets on the view stop taking part in events: a drop would hand the page, or the top
 // level, an address or file from outside. They are kept, not removed, since WebKit holds on to them.
 void RefuseDrops(GtkWidget* view) {
-    auto controllers = GObjectPtr<GListModel>::Adopt(gtk_widget_observe_controllers(view));
+    auto controllers = GlibPtr<GListModel>::Adopt(gtk_widget_observe_controllers(view));
     for (guint i = 0; i < g_list_model_get_n_items(controllers.get()); ++i) {
-        auto controller = GObjectPtr<GObject>::Adopt(G_OBJECT(g_list_model_get_item(controllers.get(), i)));
+        auto controller = GlibPtr<GObject>::Adopt(G_OBJECT(g_list_model_get_item(controllers.get(), i)));
         if (GTK_IS_DROP_TARGET_ASYNC(controller.get()) || GTK_IS_DROP_TARGET(controller.get()))
             gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(controller.get()),
                                                        GTK_PHASE_NONE);

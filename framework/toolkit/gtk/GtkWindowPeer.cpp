@@ -20,7 +20,7 @@ int ToInt(std::int64_t value) {
 
 GtkWidget* NewMenuBar() {
     // The bar takes no null model: it starts, and is left when hidden, with an empty one.
-    auto empty = GObjectPtr<GMenu>::Adopt(g_menu_new());
+    auto empty = GlibPtr<GMenu>::Adopt(g_menu_new());
     return gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(empty.get()));
 }
 
@@ -34,7 +34,7 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions,
     : m_client(client)
     , m_menuActions(menuActions)
     , m_destroyer(destroyer)
-    , m_window(GObjectPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new())))
+    , m_window(GlibPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new())))
     , m_menuBar(NewMenuBar())
     , m_content(ContentAreaNew())
     , m_background(GTK_WIDGET(m_window.get())) {
@@ -121,7 +121,7 @@ void GtkWindowPeer::SetMenuBar(MenuModel const* menuBar) {
     auto* popoverBar = GTK_POPOVER_MENU_BAR(m_menuBar);
     if (!menuBar) {
         gtk_widget_set_visible(m_menuBar, false);
-        auto empty = GObjectPtr<GMenu>::Adopt(g_menu_new());
+        auto empty = GlibPtr<GMenu>::Adopt(g_menu_new());
         gtk_popover_menu_bar_set_menu_model(popoverBar, G_MENU_MODEL(empty.get()));
         return;
     }

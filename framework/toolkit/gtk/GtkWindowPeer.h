@@ -2,7 +2,7 @@
 
 #include "toolkit/WindowPeer.h"
 #include "toolkit/gtk/DeferredWindowDestroyer.h"
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/SignalHandlers.h"
 #include "toolkit/gtk/WidgetStyle.h"
@@ -72,7 +72,7 @@ private:
     WindowPeerClient& m_client;
     MenuActions& m_menuActions;
     DeferredWindowDestroyer& m_destroyer;
-    GObjectPtr<GtkWindow> m_window;
+    GlibPtr<GtkWindow> m_window;
     GtkWidget* m_menuBar;
     GtkWidget* m_content;
     WidgetStyle m_background;

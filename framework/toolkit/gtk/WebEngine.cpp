@@ -32,12 +32,12 @@ std::uint64_t PhysicalMemoryBytes() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
-GObjectPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
+GlibPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
     auto* settings = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(settings, memoryLimitMiB);
     webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryPollSeconds);
     webkit_memory_pressure_settings_set_kill_threshold(settings, kKillFractionOfLimit);
-    auto context = GObjectPtr<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(
+    auto context = GlibPtr<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(
         g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", settings, nullptr)));
     webkit_memory_pressure_settings_free(settings);
     webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -105,7 +105,7 @@ unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes) {
 
 WebEngine::WebEngine()
     : m_memoryLimitMiB(WebProcessMemoryLimitMiB(PhysicalMemoryBytes()))
-    , m_networkSession(GObjectPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral()))
+    , m_networkSession(GlibPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral()))
     , m_context(NewContext(m_memoryLimitMiB)) {
     webkit_web_context_register_uri_scheme(m_context.get(), kPageScheme, on_page_request, nullptr, nullptr);
 }
@@ -147,7 +147,7 @@ void WebEngine::on_page_request(WebKitURISchemeRequest* request, gpointer) noexc
     }
     // The stream reads the view's own bytes: WebKit's UI process gets no copy of the page to keep. The
     // content type names no charset, so the engine finds the encoding as it would in a file.
-    auto stream = GObjectPtr<GInputStream>::Adopt(g_memory_input_stream_new_from_bytes(served->bytes.get()));
+    auto stream = GlibPtr<GInputStream>::Adopt(g_memory_input_stream_new_from_bytes(served->bytes.get()));
     webkit_uri_scheme_request_finish(request, stream.get(),
                                      static_cast<gint64>(g_bytes_get_size(served->bytes.get())), "text/html");
 }

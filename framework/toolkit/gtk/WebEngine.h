@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 #include <webkit/webkit.h>
 
@@ -63,8 +63,8 @@ private:
     static void on_page_request(WebKitURISchemeRequest* request, gpointer) noexcept;
 
     unsigned m_memoryLimitMiB;
-    GObjectPtr<WebKitNetworkSession> m_networkSession;
-    GObjectPtr<WebKitWebContext> m_context;
+    GlibPtr<WebKitNetworkSession> m_networkSession;
+    GlibPtr<WebKitWebContext> m_context;
     std::vector<WebKitWebView*> m_views;
 };
 

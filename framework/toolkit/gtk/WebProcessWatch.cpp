@@ -13,7 +13,7 @@ constexpr char kWatchWorld[] = "dorvo-watch";
 
 // One question in flight: its answer reaches the watch only while the question stands.
 struct Question {
-    GObjectPtr<GCancellable> withdrawn;
+    GlibPtr<GCancellable> withdrawn;
     WebProcessWatch* watch;
 };
 
@@ -71,9 +71,9 @@ void WebProcessWatch::Ask() {
     if (m_waiting)
         return;
     m_waiting = true;
-    m_question = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+    m_question = GlibPtr<GCancellable>::Adopt(g_cancellable_new());
     auto question =
-        std::make_unique<Question>(Question{GObjectPtr<GCancellable>::Retain(m_question.get()), this});
+        std::make_unique<Question>(Question{GlibPtr<GCancellable>::Retain(m_question.get()), this});
     // The callback takes the question back, whatever the answer, the cancelled one included.
     webkit_web_view_evaluate_javascript(m_view, kSignOfLife, -1, kWatchWorld, nullptr, m_question.get(),
                                         on_answer, question.release());

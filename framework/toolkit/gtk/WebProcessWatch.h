@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 #include "toolkit/gtk/GlibTimer.h"
 
 #include <webkit/webkit.h>
@@ -52,7 +52,7 @@ private:
     std::function<void()> m_onUnresponsive;
     guint m_askSource{0};
     // Cancelled when the question is withdrawn: its answer then comes to nobody.
-    GObjectPtr<GCancellable> m_question;
+    GlibPtr<GCancellable> m_question;
     std::unique_ptr<GlibTimer> m_deadline;
     bool m_waiting{false};
     bool m_webKitFoundUnresponsive{false};
