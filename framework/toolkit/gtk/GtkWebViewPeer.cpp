@@ -25,13 +25,13 @@ void on_page_bytes_released(gpointer holder) noexcept {
 constexpr std::size_t kStreamedPageSize = 4 * 1024 * 1024;
 
 // No bytes at all is the empty page.
-BytesPtr BytesOver(PageBytes page) {
+GlibPtr<GBytes> BytesOver(PageBytes page) {
     if (!page || page->empty())
-        return BytesPtr(g_bytes_new(nullptr, 0), g_bytes_unref);
+        return GlibPtr<GBytes>::Adopt(g_bytes_new(nullptr, 0));
     auto holder = std::make_unique<PageBytes>(std::move(page));
     auto const& text = **holder;
-    BytesPtr bytes(g_bytes_new_with_free_func(text.data(), text.size(), on_page_bytes_released, holder.get()),
-                   g_bytes_unref);
+    auto bytes = GlibPtr<GBytes>::Adopt(
+        g_bytes_new_with_free_func(text.data(), text.size(), on_page_bytes_released, holder.get()));
     holder.release();
     return bytes;
 }

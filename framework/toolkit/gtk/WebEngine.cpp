@@ -9,6 +9,12 @@
 
 namespace framework::toolkit::gtk {
 
+// A boxed type of WebKit's, with no references.
+template <>
+struct GlibOwnership<WebKitMemoryPressureSettings> {
+    static void Release(WebKitMemoryPressureSettings* value) { webkit_memory_pressure_settings_free(value); }
+};
+
 namespace {
 
 // The host of every page address; the path after it names the page's base.
@@ -33,19 +39,15 @@ std::uint64_t PhysicalMemoryBytes() {
 }
 
 GlibPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
-    auto* settings = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(settings, memoryLimitMiB);
-    webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryPollSeconds);
-    webkit_memory_pressure_settings_set_kill_threshold(settings, kKillFractionOfLimit);
+    auto settings = GlibPtr<WebKitMemoryPressureSettings>::Adopt(webkit_memory_pressure_settings_new());
+    webkit_memory_pressure_settings_set_memory_limit(settings.get(), memoryLimitMiB);
+    webkit_memory_pressure_settings_set_poll_interval(settings.get(), kMemoryPollSeconds);
+    webkit_memory_pressure_settings_set_kill_threshold(settings.get(), kKillFractionOfLimit);
     auto context = GlibPtr<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(
-        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", settings, nullptr)));
-    webkit_memory_pressure_settings_free(settings);
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", settings.get(), nullptr)));
     webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     return context;
 }
-
-using GCharPtr = std::unique_ptr<char, decltype(&g_free)>;
-using UriPtr = std::unique_ptr<GUri, decltype(&g_uri_unref)>;
 
 // No base is the root folder, so that every page's address has a path.
 std::string PagePath(std::string_view basePath) {
@@ -54,7 +56,7 @@ std::string PagePath(std::string_view basePath) {
 
 struct ServedPage {
     std::string path;
-    BytesPtr bytes;
+    GlibPtr<GBytes> bytes;
 };
 
 void on_served_page_released(gpointer page) noexcept {
@@ -64,7 +66,7 @@ void on_served_page_released(gpointer page) noexcept {
 // Whether `address` is the page address whose decoded path is `path`: host and path the same, no query
 // (a fragment never reaches the engine's request).
 bool IsPageAddress(char const* address, std::string const& path) {
-    UriPtr uri(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr), g_uri_unref);
+    auto const uri = GlibPtr<GUri>::Adopt(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr));
     if (!uri)
         return false;
     char const* host = g_uri_get_host(uri.get());
@@ -73,25 +75,24 @@ bool IsPageAddress(char const* address, std::string const& path) {
 }
 
 void Refuse(WebKitURISchemeRequest* request) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not this view's page",
-                                webkit_uri_scheme_request_get_uri(request));
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    auto const error =
+        GlibPtr<GError>::Adopt(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not this view's page",
+                                           webkit_uri_scheme_request_get_uri(request)));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 } // namespace
 
 std::string PageAddress(std::string_view basePath) {
     auto const path = PagePath(basePath);
-    GCharPtr address(
-        g_uri_join(G_URI_FLAGS_NONE, kPageScheme, nullptr, kPageHost, -1, path.c_str(), nullptr, nullptr),
-        g_free);
+    auto const address = GlibPtr<char>::Adopt(
+        g_uri_join(G_URI_FLAGS_NONE, kPageScheme, nullptr, kPageHost, -1, path.c_str(), nullptr, nullptr));
     return address.get();
 }
 
 void ServePage(WebKitWebView* view, std::string_view basePath, GBytes* page) {
     auto served = std::make_unique<ServedPage>(
-        ServedPage{.path = PagePath(basePath), .bytes = BytesPtr(g_bytes_ref(page), g_bytes_unref)});
+        ServedPage{.path = PagePath(basePath), .bytes = GlibPtr<GBytes>::Retain(page)});
     // Replacing the data releases the page served before.
     g_object_set_data_full(G_OBJECT(view), kServedPageKey, served.release(), on_served_page_released);
 }
