@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/gtk/GlibPtr.h"
+#include "toolkit/gtk/MainLoopCall.h"
 
 #include <gtk/gtk.h>
 
@@ -13,7 +14,7 @@ namespace framework::toolkit::gtk {
 // still waiting when the destroyer goes away (at the end of the run) is destroyed then.
 class DeferredWindowDestroyer {
 public:
-    DeferredWindowDestroyer() = default;
+    DeferredWindowDestroyer();
     DeferredWindowDestroyer(DeferredWindowDestroyer const&) = delete;
     DeferredWindowDestroyer& operator=(DeferredWindowDestroyer const&) = delete;
     ~DeferredWindowDestroyer();
@@ -21,11 +22,10 @@ public:
     void DestroyLater(GlibPtr<GtkWindow> window);
 
 private:
-    static gboolean on_idle(gpointer self) noexcept;
     void DestroyAll();
 
     std::vector<GlibPtr<GtkWindow>> m_windows;
-    guint m_idle{0};
+    MainLoopCall m_destroyAll;
 };
 
 } // namespace framework::toolkit::gtk

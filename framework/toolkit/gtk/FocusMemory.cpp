@@ -1,22 +1,34 @@
 #include "toolkit/gtk/FocusMemory.h"
 
 #include "toolkit/gtk/GlibPtr.h"
+#include "toolkit/gtk/MainLoopCall.h"
+
+#include <memory>
 
 namespace framework::toolkit::gtk {
 
 namespace {
 
 constexpr char kRememberedFocus[] = "dorvo-remembered-focus";
+constexpr char kFocusRestore[] = "dorvo-focus-restore";
 
 // A weak reference: the remembered widget may go away before the window does.
-struct RememberedFocus {
-    GWeakRef widget;
+class RememberedFocus {
+public:
+    explicit RememberedFocus(GtkWidget* widget) { g_weak_ref_init(&m_widget, widget); }
+    RememberedFocus(RememberedFocus const&) = delete;
+    RememberedFocus& operator=(RememberedFocus const&) = delete;
+    ~RememberedFocus() { g_weak_ref_clear(&m_widget); }
+
+    // The widget while it lives, else null.
+    GlibPtr<GtkWidget> Widget() { return GlibPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&m_widget))); }
+
+private:
+    GWeakRef m_widget;
 };
 
-void FreeRememberedFocus(gpointer data) {
-    auto* remembered = static_cast<RememberedFocus*>(data);
-    g_weak_ref_clear(&remembered->widget);
-    g_free(remembered);
+void on_remembered_focus_released(gpointer data) noexcept {
+    std::unique_ptr<RememberedFocus> remembered(static_cast<RememberedFocus*>(data));
 }
 
 // A menu's popover, or the menu bar itself, which keeps the focus on its item once the popover closes.
@@ -25,16 +37,18 @@ bool InMenu(GtkWidget* widget) {
            gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER_MENU_BAR) != nullptr;
 }
 
-gboolean on_restore_focus(gpointer data) noexcept {
-    auto* window = GTK_WINDOW(data);
+void on_focus_restore_released(gpointer data) noexcept {
+    std::unique_ptr<MainLoopCall> restore(static_cast<MainLoopCall*>(data));
+}
+
+void RestoreFocus(GtkWindow* window) {
     auto* focus = gtk_root_get_focus(GTK_ROOT(window));
     auto* remembered = static_cast<RememberedFocus*>(g_object_get_data(G_OBJECT(window), kRememberedFocus));
     if (remembered && (!focus || InMenu(focus))) {
-        auto widget = GlibPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&remembered->widget)));
+        auto const widget = remembered->Widget();
         if (widget && gtk_widget_get_root(widget.get()) == GTK_ROOT(window))
             gtk_widget_grab_focus(widget.get());
     }
-    return G_SOURCE_REMOVE;
 }
 
 } // namespace
@@ -43,9 +57,8 @@ void RememberFocus(GtkWindow* window) {
     auto* focus = gtk_root_get_focus(GTK_ROOT(window));
     if (!focus || InMenu(focus))
         return;
-    auto* remembered = g_new0(RememberedFocus, 1);
-    g_weak_ref_init(&remembered->widget, focus);
-    g_object_set_data_full(G_OBJECT(window), kRememberedFocus, remembered, FreeRememberedFocus);
+    g_object_set_data_full(G_OBJECT(window), kRememberedFocus,
+                           std::make_unique<RememberedFocus>(focus).release(), on_remembered_focus_released);
 }
 
 void RestoreFocusAfterMenu() {
@@ -60,7 +73,15 @@ void RestoreFocusAfterMenu() {
 }
 
 void RestoreFocusLater(GtkWindow* window) {
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, g_object_ref(window), g_object_unref);
+    // The window keeps its restore, so that the restore never runs once the window is gone; one restore
+    // still to come serves every request made before it runs.
+    auto* restore = static_cast<MainLoopCall*>(g_object_get_data(G_OBJECT(window), kFocusRestore));
+    if (!restore) {
+        auto made = std::make_unique<MainLoopCall>([window] { RestoreFocus(window); });
+        restore = made.get();
+        g_object_set_data_full(G_OBJECT(window), kFocusRestore, made.release(), on_focus_restore_released);
+    }
+    restore->Soon();
 }
 
 } // namespace framework::toolkit::gtk
