@@ -27,18 +27,10 @@ private:
     GWeakRef m_widget;
 };
 
-void on_remembered_focus_released(gpointer data) noexcept {
-    std::unique_ptr<RememberedFocus> remembered(static_cast<RememberedFocus*>(data));
-}
-
 // A menu's popover, or the menu bar itself, which keeps the focus on its item once the popover closes.
 bool InMenu(GtkWidget* widget) {
     return gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER) != nullptr ||
            gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER_MENU_BAR) != nullptr;
-}
-
-void on_focus_restore_released(gpointer data) noexcept {
-    std::unique_ptr<MainLoopCall> restore(static_cast<MainLoopCall*>(data));
 }
 
 void RestoreFocus(GtkWindow* window) {
@@ -58,7 +50,8 @@ void RememberFocus(GtkWindow* window) {
     if (!focus || InMenu(focus))
         return;
     g_object_set_data_full(G_OBJECT(window), kRememberedFocus,
-                           std::make_unique<RememberedFocus>(focus).release(), on_remembered_focus_released);
+                           std::make_unique<RememberedFocus>(focus).release(),
+                           DeleteHandedOver<RememberedFocus>);
 }
 
 void RestoreFocusAfterMenu() {
@@ -79,7 +72,8 @@ void RestoreFocusLater(GtkWindow* window) {
     if (!restore) {
         auto made = std::make_unique<MainLoopCall>([window] { RestoreFocus(window); });
         restore = made.get();
-        g_object_set_data_full(G_OBJECT(window), kFocusRestore, made.release(), on_focus_restore_released);
+        g_object_set_data_full(G_OBJECT(window), kFocusRestore, made.release(),
+                               DeleteHandedOver<MainLoopCall>);
     }
     restore->Soon();
 }

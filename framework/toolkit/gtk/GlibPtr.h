@@ -2,6 +2,7 @@
 
 #include <glib-object.h>
 
+#include <memory>
 #include <utility>
 
 namespace framework::toolkit::gtk {
@@ -93,5 +94,12 @@ private:
         : m_value(value) {}
     T* m_value{nullptr};
 };
+
+// The destroy notify of a C++ value handed over to GLib (object data, the data under bytes), made with
+// std::make_unique<T> and released to GLib: GLib then owns it, and deletes it as a T through this.
+template <typename T>
+void DeleteHandedOver(gpointer value) noexcept {
+    std::unique_ptr<T> owned(static_cast<T*>(value));
+}
 
 } // namespace framework::toolkit::gtk

@@ -13,12 +13,6 @@ namespace framework::toolkit::gtk {
 
 namespace {
 
-// The GBytes the view is served holds one reference to the shared text, released when the view lets go of
-// the bytes (the next page, or the view's end).
-void on_page_bytes_released(gpointer holder) noexcept {
-    std::unique_ptr<PageBytes>(static_cast<PageBytes*>(holder)).reset();
-}
-
 // From this size on the page goes to the engine as a stream over the view's own bytes, of which WebKit
 // then makes no copy; several copies of a large page would weigh more than the program itself. A smaller
 // page goes with the load, which puts it on the screen sooner.
@@ -28,10 +22,12 @@ constexpr std::size_t kStreamedPageSize = 4 * 1024 * 1024;
 GlibPtr<GBytes> BytesOver(PageBytes page) {
     if (!page || page->empty())
         return GlibPtr<GBytes>::Adopt(g_bytes_new(nullptr, 0));
+    // The GBytes the view is served holds one reference to the shared text, released when the view lets go
+    // of the bytes (the next page, or the view's end).
     auto holder = std::make_unique<PageBytes>(std::move(page));
     auto const& text = **holder;
     auto bytes = GlibPtr<GBytes>::Adopt(
-        g_bytes_new_with_free_func(text.data(), text.size(), on_page_bytes_released, holder.get()));
+        g_bytes_new_with_free_func(text.data(), text.size(), DeleteHandedOver<PageBytes>, holder.get()));
     holder.release();
     return bytes;
 }

@@ -59,10 +59,6 @@ struct ServedPage {
     GlibPtr<GBytes> bytes;
 };
 
-void on_served_page_released(gpointer page) noexcept {
-    std::unique_ptr<ServedPage>(static_cast<ServedPage*>(page)).reset();
-}
-
 // Whether `address` is the page address whose decoded path is `path`: host and path the same, no query
 // (a fragment never reaches the engine's request).
 bool IsPageAddress(char const* address, std::string const& path) {
@@ -94,7 +90,7 @@ void ServePage(WebKitWebView* view, std::string_view basePath, GBytes* page) {
     auto served = std::make_unique<ServedPage>(
         ServedPage{.path = PagePath(basePath), .bytes = GlibPtr<GBytes>::Retain(page)});
     // Replacing the data releases the page served before.
-    g_object_set_data_full(G_OBJECT(view), kServedPageKey, served.release(), on_served_page_released);
+    g_object_set_data_full(G_OBJECT(view), kServedPageKey, served.release(), DeleteHandedOver<ServedPage>);
 }
 
 unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes) {
