@@ -1,7 +1,7 @@
 #include "RecordingClients.h"
 
 #include "toolkit/Toolkit.h"
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 #include "toolkit/gtk/GtkToolkitChoice.h"
 #include "toolkit/gtk/WebProcessWatch.h"
 
@@ -17,7 +17,7 @@ namespace toolkit_tests {
 namespace {
 
 using namespace std::chrono_literals;
-using framework::toolkit::gtk::GObjectPtr;
+using framework::toolkit::gtk::GlibPtr;
 using framework::toolkit::gtk::WatchTimes;
 using framework::toolkit::gtk::WebProcessWatch;
 
@@ -31,7 +31,7 @@ protected:
         m_toolkit = framework::toolkit::gtk::MakeGtkToolkit();
         m_toolkit->PrepareWebEngine();
         m_toolkit->Initialise(m_client);
-        m_window = GObjectPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new()));
+        m_window = GlibPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new()));
         m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
         gtk_window_set_child(m_window.get(), GTK_WIDGET(m_view));
         gtk_window_present(m_window.get());
@@ -60,7 +60,7 @@ protected:
 
     std::unique_ptr<Toolkit> m_toolkit;
     RecordingToolkitClient m_client;
-    GObjectPtr<GtkWindow> m_window;
+    GlibPtr<GtkWindow> m_window;
     WebKitWebView* m_view{nullptr};
     std::unique_ptr<WebProcessWatch> m_watch;
     int m_unresponsive{0};

@@ -26,7 +26,7 @@ bool Cancelled(GError* error) {
 
 AppearanceWatcher::AppearanceWatcher(std::function<void()> onChanged)
     : m_onChanged(std::move(onChanged))
-    , m_cancellable(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())) {}
+    , m_cancellable(GlibPtr<GCancellable>::Adopt(g_cancellable_new())) {}
 
 AppearanceWatcher::~AppearanceWatcher() {
     g_cancellable_cancel(m_cancellable.get());
@@ -42,11 +42,9 @@ void AppearanceWatcher::Start() {
 }
 
 void AppearanceWatcher::on_bus_ready(GObject*, GAsyncResult* result, gpointer self) noexcept {
-    GError* error = nullptr;
-    auto bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
-    bool const cancelled = Cancelled(error);
-    g_clear_error(&error);
-    if (cancelled || !bus)
+    GlibPtr<GError> error;
+    auto bus = GlibPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, error.Out()));
+    if (Cancelled(error.get()) || !bus)
         return;
     auto* watcher = static_cast<AppearanceWatcher*>(self);
     watcher->m_bus = std::move(bus);
@@ -65,17 +63,14 @@ void AppearanceWatcher::Ask() {
 }
 
 void AppearanceWatcher::on_read_done(GObject* bus, GAsyncResult* result, gpointer self) noexcept {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-    g_clear_error(&error);
+    auto reply =
+        GlibPtr<GVariant>::Adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr));
     // Cancelled, or no portal to answer: in both cases there is nothing to apply.
     if (!reply)
         return;
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    static_cast<AppearanceWatcher*>(self)->ApplyAndReport(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
+    GlibPtr<GVariant> value;
+    g_variant_get(reply.get(), "(v)", value.Out());
+    static_cast<AppearanceWatcher*>(self)->ApplyAndReport(value.get());
 }
 
 void AppearanceWatcher::ApplyAndReport(GVariant* value) {
@@ -85,15 +80,11 @@ void AppearanceWatcher::ApplyAndReport(GVariant* value) {
 
 bool AppearanceWatcher::Apply(GVariant* value) {
     // Older portals wrap the value once more.
-    GVariant* inner = g_variant_ref(value);
-    while (g_variant_is_of_type(inner, G_VARIANT_TYPE_VARIANT)) {
-        GVariant* unwrapped = g_variant_get_variant(inner);
-        g_variant_unref(inner);
-        inner = unwrapped;
-    }
-    bool isScheme = g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32);
-    guint32 scheme = isScheme ? g_variant_get_uint32(inner) : 0;
-    g_variant_unref(inner);
+    auto inner = GlibPtr<GVariant>::Retain(value);
+    while (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT))
+        inner = GlibPtr<GVariant>::Adopt(g_variant_get_variant(inner.get()));
+    bool const isScheme = g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32);
+    guint32 const scheme = isScheme ? g_variant_get_uint32(inner.get()) : 0;
     auto* settings = gtk_settings_get_default();
     if (!isScheme || !settings)
         return false;
@@ -110,11 +101,10 @@ void AppearanceWatcher::on_setting_changed(GDBusConnection*, char const*, char c
                                            char const*, GVariant* parameters, gpointer self) noexcept {
     char const* nameSpace = nullptr;
     char const* key = nullptr;
-    GVariant* value = nullptr;
-    g_variant_get(parameters, "(&s&sv)", &nameSpace, &key, &value);
+    GlibPtr<GVariant> value;
+    g_variant_get(parameters, "(&s&sv)", &nameSpace, &key, value.Out());
     if (std::strcmp(nameSpace, kAppearance) == 0 && std::strcmp(key, kColorScheme) == 0)
-        static_cast<AppearanceWatcher*>(self)->ApplyAndReport(value);
-    g_variant_unref(value);
+        static_cast<AppearanceWatcher*>(self)->ApplyAndReport(value.get());
 }
 
 void AppearanceWatcher::on_theme_changed(GObject*, GParamSpec*, gpointer self) noexcept {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 #include "toolkit/gtk/SignalHandlers.h"
 
 #include <gio/gio.h>
@@ -38,8 +38,8 @@ private:
     void ApplyAndReport(GVariant* value);
 
     std::function<void()> m_onChanged;
-    GObjectPtr<GCancellable> m_cancellable;
-    GObjectPtr<GDBusConnection> m_bus;
+    GlibPtr<GCancellable> m_cancellable;
+    GlibPtr<GDBusConnection> m_bus;
     guint m_subscription{0};
     SignalHandlers m_handlers;
 };

@@ -2,23 +2,17 @@
 
 namespace framework::toolkit::gtk {
 
+DeferredWindowDestroyer::DeferredWindowDestroyer()
+    : m_destroyAll([this] { DestroyAll(); }) {}
+
 DeferredWindowDestroyer::~DeferredWindowDestroyer() {
-    if (m_idle)
-        g_source_remove(m_idle);
+    m_destroyAll.Cancel();
     DestroyAll();
 }
 
-void DeferredWindowDestroyer::DestroyLater(GObjectPtr<GtkWindow> window) {
+void DeferredWindowDestroyer::DestroyLater(GlibPtr<GtkWindow> window) {
     m_windows.push_back(std::move(window));
-    if (!m_idle)
-        m_idle = g_idle_add(on_idle, this);
-}
-
-gboolean DeferredWindowDestroyer::on_idle(gpointer self) noexcept {
-    auto* destroyer = static_cast<DeferredWindowDestroyer*>(self);
-    destroyer->m_idle = 0;
-    destroyer->DestroyAll();
-    return G_SOURCE_REMOVE;
+    m_destroyAll.Soon();
 }
 
 void DeferredWindowDestroyer::DestroyAll() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
+#include "toolkit/gtk/MainLoopCall.h"
 
 #include <gtk/gtk.h>
 
@@ -13,19 +14,18 @@ namespace framework::toolkit::gtk {
 // still waiting when the destroyer goes away (at the end of the run) is destroyed then.
 class DeferredWindowDestroyer {
 public:
-    DeferredWindowDestroyer() = default;
+    DeferredWindowDestroyer();
     DeferredWindowDestroyer(DeferredWindowDestroyer const&) = delete;
     DeferredWindowDestroyer& operator=(DeferredWindowDestroyer const&) = delete;
     ~DeferredWindowDestroyer();
 
-    void DestroyLater(GObjectPtr<GtkWindow> window);
+    void DestroyLater(GlibPtr<GtkWindow> window);
 
 private:
-    static gboolean on_idle(gpointer self) noexcept;
     void DestroyAll();
 
-    std::vector<GObjectPtr<GtkWindow>> m_windows;
-    guint m_idle{0};
+    std::vector<GlibPtr<GtkWindow>> m_windows;
+    MainLoopCall m_destroyAll;
 };
 
 } // namespace framework::toolkit::gtk

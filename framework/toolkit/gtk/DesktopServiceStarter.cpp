@@ -6,7 +6,7 @@ namespace framework::toolkit::gtk {
 
 DesktopServiceStarter::DesktopServiceStarter(std::span<std::string_view const> names)
     : m_names(names)
-    , m_cancellable(GObjectPtr<GCancellable>::Adopt(g_cancellable_new())) {
+    , m_cancellable(GlibPtr<GCancellable>::Adopt(g_cancellable_new())) {
     g_bus_get(G_BUS_TYPE_SESSION, m_cancellable.get(), on_bus_ready, this);
 }
 
@@ -15,10 +15,8 @@ DesktopServiceStarter::~DesktopServiceStarter() {
 }
 
 void DesktopServiceStarter::on_bus_ready(GObject*, GAsyncResult* result, gpointer self) noexcept {
-    GError* error = nullptr;
-    auto bus = GObjectPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, &error));
     // Cancelled (the starter is gone) or no session bus: nothing to start.
-    g_clear_error(&error);
+    auto bus = GlibPtr<GDBusConnection>::Adopt(g_bus_get_finish(result, nullptr));
     if (!bus)
         return;
     auto* starter = static_cast<DesktopServiceStarter*>(self);
@@ -32,10 +30,7 @@ void DesktopServiceStarter::on_bus_ready(GObject*, GAsyncResult* result, gpointe
 }
 
 void DesktopServiceStarter::on_start_requested(GObject* bus, GAsyncResult* result, gpointer) noexcept {
-    GError* error = nullptr;
-    if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error))
-        g_variant_unref(reply);
-    g_clear_error(&error);
+    GlibPtr<GVariant>::Adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr));
 }
 
 } // namespace framework::toolkit::gtk

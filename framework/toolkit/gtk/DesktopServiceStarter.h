@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 #include <gio/gio.h>
 
@@ -31,7 +31,7 @@ private:
     static void on_start_requested(GObject* bus, GAsyncResult* result, gpointer) noexcept;
 
     std::span<std::string_view const> m_names;
-    GObjectPtr<GCancellable> m_cancellable;
+    GlibPtr<GCancellable> m_cancellable;
 };
 
 } // namespace framework::toolkit::gtk

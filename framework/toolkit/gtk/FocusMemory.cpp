@@ -1,23 +1,31 @@
 #include "toolkit/gtk/FocusMemory.h"
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
+#include "toolkit/gtk/MainLoopCall.h"
+
+#include <memory>
 
 namespace framework::toolkit::gtk {
 
 namespace {
 
 constexpr char kRememberedFocus[] = "dorvo-remembered-focus";
+constexpr char kFocusRestore[] = "dorvo-focus-restore";
 
 // A weak reference: the remembered widget may go away before the window does.
-struct RememberedFocus {
-    GWeakRef widget;
-};
+class RememberedFocus {
+public:
+    explicit RememberedFocus(GtkWidget* widget) { g_weak_ref_init(&m_widget, widget); }
+    RememberedFocus(RememberedFocus const&) = delete;
+    RememberedFocus& operator=(RememberedFocus const&) = delete;
+    ~RememberedFocus() { g_weak_ref_clear(&m_widget); }
 
-void FreeRememberedFocus(gpointer data) {
-    auto* remembered = static_cast<RememberedFocus*>(data);
-    g_weak_ref_clear(&remembered->widget);
-    g_free(remembered);
-}
+    // The widget while it lives, else null.
+    GlibPtr<GtkWidget> Widget() { return GlibPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&m_widget))); }
+
+private:
+    GWeakRef m_widget;
+};
 
 // A menu's popover, or the menu bar itself, which keeps the focus on its item once the popover closes.
 bool InMenu(GtkWidget* widget) {
@@ -25,16 +33,14 @@ bool InMenu(GtkWidget* widget) {
            gtk_widget_get_ancestor(widget, GTK_TYPE_POPOVER_MENU_BAR) != nullptr;
 }
 
-gboolean on_restore_focus(gpointer data) noexcept {
-    auto* window = GTK_WINDOW(data);
+void RestoreFocus(GtkWindow* window) {
     auto* focus = gtk_root_get_focus(GTK_ROOT(window));
     auto* remembered = static_cast<RememberedFocus*>(g_object_get_data(G_OBJECT(window), kRememberedFocus));
     if (remembered && (!focus || InMenu(focus))) {
-        auto widget = GObjectPtr<GtkWidget>::Adopt(GTK_WIDGET(g_weak_ref_get(&remembered->widget)));
+        auto const widget = remembered->Widget();
         if (widget && gtk_widget_get_root(widget.get()) == GTK_ROOT(window))
             gtk_widget_grab_focus(widget.get());
     }
-    return G_SOURCE_REMOVE;
 }
 
 } // namespace
@@ -43,15 +49,15 @@ void RememberFocus(GtkWindow* window) {
     auto* focus = gtk_root_get_focus(GTK_ROOT(window));
     if (!focus || InMenu(focus))
         return;
-    auto* remembered = g_new0(RememberedFocus, 1);
-    g_weak_ref_init(&remembered->widget, focus);
-    g_object_set_data_full(G_OBJECT(window), kRememberedFocus, remembered, FreeRememberedFocus);
+    g_object_set_data_full(G_OBJECT(window), kRememberedFocus,
+                           std::make_unique<RememberedFocus>(focus).release(),
+                           DeleteHandedOver<RememberedFocus>);
 }
 
 void RestoreFocusAfterMenu() {
     auto* toplevels = gtk_window_get_toplevels();
     for (guint index = 0, count = g_list_model_get_n_items(toplevels); index < count; ++index) {
-        auto window = GObjectPtr<GtkWindow>::Adopt(GTK_WINDOW(g_list_model_get_item(toplevels, index)));
+        auto window = GlibPtr<GtkWindow>::Adopt(GTK_WINDOW(g_list_model_get_item(toplevels, index)));
         if (gtk_window_is_active(window.get())) {
             RestoreFocusLater(window.get());
             return;
@@ -60,7 +66,16 @@ void RestoreFocusAfterMenu() {
 }
 
 void RestoreFocusLater(GtkWindow* window) {
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_restore_focus, g_object_ref(window), g_object_unref);
+    // The window keeps its restore, so that the restore never runs once the window is gone; one restore
+    // still to come serves every request made before it runs.
+    auto* restore = static_cast<MainLoopCall*>(g_object_get_data(G_OBJECT(window), kFocusRestore));
+    if (!restore) {
+        auto made = std::make_unique<MainLoopCall>([window] { RestoreFocus(window); });
+        restore = made.get();
+        g_object_set_data_full(G_OBJECT(window), kFocusRestore, made.release(),
+                               DeleteHandedOver<MainLoopCall>);
+    }
+    restore->Soon();
 }
 
 } // namespace framework::toolkit::gtk

@@ -15,7 +15,8 @@ void RememberFocus(GtkWindow* window);
 void RestoreFocusAfterMenu();
 
 // The same for `window`. Called when its focus went nowhere: Tab from the last control that takes the
-// focus leaves GTK's focus chain, and the keys typed next would reach no one.
+// focus leaves GTK's focus chain, and the keys typed next would reach no one. The restore goes with the
+// window: it never runs on a window that is gone.
 void RestoreFocusLater(GtkWindow* window);
 
 } // namespace framework::toolkit::gtk

@@ -13,25 +13,21 @@ namespace framework::toolkit::gtk {
 
 namespace {
 
-// The GBytes the view is served holds one reference to the shared text, released when the view lets go of
-// the bytes (the next page, or the view's end).
-void on_page_bytes_released(gpointer holder) noexcept {
-    std::unique_ptr<PageBytes>(static_cast<PageBytes*>(holder)).reset();
-}
-
 // From this size on the page goes to the engine as a stream over the view's own bytes, of which WebKit
 // then makes no copy; several copies of a large page would weigh more than the program itself. A smaller
 // page goes with the load, which puts it on the screen sooner.
 constexpr std::size_t kStreamedPageSize = 4 * 1024 * 1024;
 
 // No bytes at all is the empty page.
-BytesPtr BytesOver(PageBytes page) {
+GlibPtr<GBytes> BytesOver(PageBytes page) {
     if (!page || page->empty())
-        return BytesPtr(g_bytes_new(nullptr, 0), g_bytes_unref);
+        return GlibPtr<GBytes>::Adopt(g_bytes_new(nullptr, 0));
+    // The GBytes the view is served holds one reference to the shared text, released when the view lets go
+    // of the bytes (the next page, or the view's end).
     auto holder = std::make_unique<PageBytes>(std::move(page));
     auto const& text = **holder;
-    BytesPtr bytes(g_bytes_new_with_free_func(text.data(), text.size(), on_page_bytes_released, holder.get()),
-                   g_bytes_unref);
+    auto bytes = GlibPtr<GBytes>::Adopt(
+        g_bytes_new_with_free_func(text.data(), text.size(), DeleteHandedOver<PageBytes>, holder.get()));
     holder.release();
     return bytes;
 }
@@ -82,9 +78,9 @@ static_assert(std::size(kEditingCommands) == 6);
 // WebKit's drop targets on the view stop taking part in events: a drop would hand the page, or the top
 // level, an address or file from outside. They are kept, not removed, since WebKit holds on to them.
 void RefuseDrops(GtkWidget* view) {
-    auto controllers = GObjectPtr<GListModel>::Adopt(gtk_widget_observe_controllers(view));
+    auto controllers = GlibPtr<GListModel>::Adopt(gtk_widget_observe_controllers(view));
     for (guint i = 0; i < g_list_model_get_n_items(controllers.get()); ++i) {
-        auto controller = GObjectPtr<GObject>::Adopt(G_OBJECT(g_list_model_get_item(controllers.get(), i)));
+        auto controller = GlibPtr<GObject>::Adopt(G_OBJECT(g_list_model_get_item(controllers.get(), i)));
         if (GTK_IS_DROP_TARGET_ASYNC(controller.get()) || GTK_IS_DROP_TARGET(controller.get()))
             gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(controller.get()),
                                                        GTK_PHASE_NONE);

@@ -20,7 +20,7 @@ int ToInt(std::int64_t value) {
 
 GtkWidget* NewMenuBar() {
     // The bar takes no null model: it starts, and is left when hidden, with an empty one.
-    auto empty = GObjectPtr<GMenu>::Adopt(g_menu_new());
+    auto empty = GlibPtr<GMenu>::Adopt(g_menu_new());
     return gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(empty.get()));
 }
 
@@ -34,7 +34,7 @@ GtkWindowPeer::GtkWindowPeer(WindowPeerClient& client, MenuActions& menuActions,
     : m_client(client)
     , m_menuActions(menuActions)
     , m_destroyer(destroyer)
-    , m_window(GObjectPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new())))
+    , m_window(GlibPtr<GtkWindow>::Retain(GTK_WINDOW(gtk_window_new())))
     , m_menuBar(NewMenuBar())
     , m_content(ContentAreaNew())
     , m_background(GTK_WIDGET(m_window.get())) {
@@ -69,8 +69,7 @@ GtkWindowPeer::~GtkWindowPeer() {
     m_surfaceHandlers.DisconnectAll();
     m_handlers.DisconnectAll();
     ContentAreaSetResizedCallback(m_content, nullptr, nullptr);
-    if (m_resizeReport)
-        g_source_remove(m_resizeReport);
+    m_resizeReport.Cancel();
     m_menuActions.Install(this, nullptr);
     gtk_widget_set_visible(GTK_WIDGET(m_window.get()), false);
     m_destroyer.DestroyLater(std::move(m_window));
@@ -121,7 +120,7 @@ void GtkWindowPeer::SetMenuBar(MenuModel const* menuBar) {
     auto* popoverBar = GTK_POPOVER_MENU_BAR(m_menuBar);
     if (!menuBar) {
         gtk_widget_set_visible(m_menuBar, false);
-        auto empty = GObjectPtr<GMenu>::Adopt(g_menu_new());
+        auto empty = GlibPtr<GMenu>::Adopt(g_menu_new());
         gtk_popover_menu_bar_set_menu_model(popoverBar, G_MENU_MODEL(empty.get()));
         return;
     }
@@ -244,23 +243,19 @@ void GtkWindowPeer::on_content_resized(int width, int height, gpointer self) noe
     // not allow in the middle of an allocation.
     auto* peer = static_cast<GtkWindowPeer*>(self);
     peer->m_pendingResize = {width, height};
-    if (!peer->m_resizeReport)
-        peer->m_resizeReport = g_idle_add(on_report_resize, self);
+    peer->m_resizeReport.Soon();
 }
 
-gboolean GtkWindowPeer::on_report_resize(gpointer self) noexcept {
-    auto* peer = static_cast<GtkWindowPeer*>(self);
-    peer->m_resizeReport = 0;
-    auto size = peer->m_pendingResize;
+void GtkWindowPeer::ReportResize() {
+    auto size = m_pendingResize;
     // The first allocation at the size the framework asked for is no change to report.
-    if (size == peer->m_contentSize)
-        return G_SOURCE_REMOVE;
-    peer->m_contentSize = size;
-    std::weak_ptr<bool> alive = peer->m_lifetime;
-    peer->m_client.PeerResizing(size);
+    if (size == m_contentSize)
+        return;
+    m_contentSize = size;
+    std::weak_ptr<bool> alive = m_lifetime;
+    m_client.PeerResizing(size);
     if (!alive.expired())
-        peer->m_client.PeerResized(size);
-    return G_SOURCE_REMOVE;
+        m_client.PeerResized(size);
 }
 
 } // namespace framework::toolkit::gtk

@@ -2,7 +2,8 @@
 
 #include "toolkit/WindowPeer.h"
 #include "toolkit/gtk/DeferredWindowDestroyer.h"
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
+#include "toolkit/gtk/MainLoopCall.h"
 #include "toolkit/gtk/MenuActions.h"
 #include "toolkit/gtk/SignalHandlers.h"
 #include "toolkit/gtk/WidgetStyle.h"
@@ -67,12 +68,12 @@ private:
     static void on_secondary_pressed(GtkGestureClick* gesture, int presses, double x, double y,
                                      gpointer self) noexcept;
     static void on_content_resized(int width, int height, gpointer self) noexcept;
-    static gboolean on_report_resize(gpointer self) noexcept;
+    void ReportResize();
 
     WindowPeerClient& m_client;
     MenuActions& m_menuActions;
     DeferredWindowDestroyer& m_destroyer;
-    GObjectPtr<GtkWindow> m_window;
+    GlibPtr<GtkWindow> m_window;
     GtkWidget* m_menuBar;
     GtkWidget* m_content;
     WidgetStyle m_background;
@@ -81,7 +82,7 @@ private:
     GdkToplevelState m_state{};
     Size m_contentSize;
     Size m_pendingResize;
-    guint m_resizeReport{0};
+    MainLoopCall m_resizeReport{[this] { ReportResize(); }};
     bool m_shown{false};
     // Expires when the peer is destroyed: a callback that calls the client twice checks it in between.
     std::shared_ptr<bool> m_lifetime{std::make_shared<bool>(true)};

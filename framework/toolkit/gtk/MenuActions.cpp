@@ -19,13 +19,13 @@ bool HasActionName(MenuModel const& entry) {
     return !entry.name.empty() && g_action_name_is_valid(entry.name.c_str());
 }
 
-GObjectPtr<GMenu> BuildMenu(MenuModel const& menu) {
-    auto built = GObjectPtr<GMenu>::Adopt(g_menu_new());
-    auto section = GObjectPtr<GMenu>::Adopt(g_menu_new());
+GlibPtr<GMenu> BuildMenu(MenuModel const& menu) {
+    auto built = GlibPtr<GMenu>::Adopt(g_menu_new());
+    auto section = GlibPtr<GMenu>::Adopt(g_menu_new());
     auto closeSection = [&] {
         if (g_menu_model_get_n_items(G_MENU_MODEL(section.get())) > 0)
             g_menu_append_section(built.get(), nullptr, G_MENU_MODEL(section.get()));
-        section = GObjectPtr<GMenu>::Adopt(g_menu_new());
+        section = GlibPtr<GMenu>::Adopt(g_menu_new());
     };
     for (auto const& entry : menu.children) {
         if (!entry.visible)
@@ -40,7 +40,7 @@ GObjectPtr<GMenu> BuildMenu(MenuModel const& menu) {
             g_menu_append_submenu(section.get(), label.c_str(), G_MENU_MODEL(submenu.get()));
             continue;
         }
-        auto item = GObjectPtr<GMenuItem>::Adopt(g_menu_item_new(label.c_str(), nullptr));
+        auto item = GlibPtr<GMenuItem>::Adopt(g_menu_item_new(label.c_str(), nullptr));
         // An item whose name cannot be an action name has no action, so GTK shows it disabled.
         if (HasActionName(entry))
             g_menu_item_set_detailed_action(item.get(), (std::string(kGroupName) + "." + entry.name).c_str());
@@ -54,8 +54,8 @@ GObjectPtr<GMenu> BuildMenu(MenuModel const& menu) {
 
 } // namespace
 
-GObjectPtr<GMenu> BuildMenuBar(MenuModel const& bar) {
-    auto built = GObjectPtr<GMenu>::Adopt(g_menu_new());
+GlibPtr<GMenu> BuildMenuBar(MenuModel const& bar) {
+    auto built = GlibPtr<GMenu>::Adopt(g_menu_new());
     for (auto const& menu : bar.children) {
         if (!menu.visible || menu.IsSeparator())
             continue;
@@ -67,8 +67,8 @@ GObjectPtr<GMenu> BuildMenuBar(MenuModel const& bar) {
 
 MenuActions::MenuActions(std::function<void(std::string const&)> onCommand)
     : m_onCommand(std::move(onCommand))
-    , m_group(GObjectPtr<GSimpleActionGroup>::Adopt(g_simple_action_group_new()))
-    , m_shortcuts(GObjectPtr<GListStore>::Adopt(g_list_store_new(GTK_TYPE_SHORTCUT))) {}
+    , m_group(GlibPtr<GSimpleActionGroup>::Adopt(g_simple_action_group_new()))
+    , m_shortcuts(GlibPtr<GListStore>::Adopt(g_list_store_new(GTK_TYPE_SHORTCUT))) {}
 
 MenuActions::~MenuActions() {
     // A window that outlives the actions keeps the group and the shortcuts: both are left empty.
@@ -94,7 +94,7 @@ void MenuActions::Install(void const* source, MenuModel const* model) {
     for (auto const& [name, item] : items) {
         auto& action = m_actions[name];
         if (!action.action) {
-            action.action = GObjectPtr<GSimpleAction>::Adopt(g_simple_action_new(name.c_str(), nullptr));
+            action.action = GlibPtr<GSimpleAction>::Adopt(g_simple_action_new(name.c_str(), nullptr));
             action.handlers.Connect(action.action.get(), "activate", on_activate, this);
             g_action_map_add_action(G_ACTION_MAP(m_group.get()), G_ACTION(action.action.get()));
         }
@@ -119,7 +119,7 @@ void MenuActions::RebuildShortcuts(std::map<std::string, Item> const& items) {
         if (!trigger)
             continue;
         // The shortcut takes both over.
-        auto shortcut = GObjectPtr<GtkShortcut>::Adopt(
+        auto shortcut = GlibPtr<GtkShortcut>::Adopt(
             gtk_shortcut_new(trigger, gtk_named_action_new((std::string(kGroupName) + "." + name).c_str())));
         g_list_store_append(m_shortcuts.get(), shortcut.get());
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/MenuModel.h"
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 #include "toolkit/gtk/SignalHandlers.h"
 
 #include <gtk/gtk.h>
@@ -16,7 +16,7 @@ namespace framework::toolkit::gtk {
 // The GMenu of a menu bar: one submenu per visible top-level entry, sections split at separators, each
 // command item bound to the action "app.<Name>" and showing its accelerator. Invisible entries are left
 // out.
-GObjectPtr<GMenu> BuildMenuBar(MenuModel const& bar);
+GlibPtr<GMenu> BuildMenuBar(MenuModel const& bar);
 
 // The command items of every installed menu bar (the application's and each window's) as actions of one
 // group, "app.<Name>", with their accelerators. An item's action is enabled when the item and every menu
@@ -47,7 +47,7 @@ private:
         std::string accelerator;
     };
     struct Action {
-        GObjectPtr<GSimpleAction> action;
+        GlibPtr<GSimpleAction> action;
         SignalHandlers handlers;
     };
 
@@ -58,9 +58,9 @@ private:
     void RebuildShortcuts(std::map<std::string, Item> const& items);
 
     std::function<void(std::string const&)> m_onCommand;
-    GObjectPtr<GSimpleActionGroup> m_group;
+    GlibPtr<GSimpleActionGroup> m_group;
     // The accelerators as GtkShortcuts, shared by the controller of every attached window.
-    GObjectPtr<GListStore> m_shortcuts;
+    GlibPtr<GListStore> m_shortcuts;
     std::vector<std::pair<void const*, MenuModel>> m_sources;
     std::map<std::string, Action> m_actions;
 };

@@ -7,7 +7,7 @@
 namespace framework::toolkit::gtk {
 
 NativeControl::NativeControl(GtkWidget* outer, GtkWidget* inner, ControlPeerClient& client)
-    : m_outer(GObjectPtr<GtkWidget>::Adopt(GTK_WIDGET(g_object_ref_sink(outer))))
+    : m_outer(GlibPtr<GtkWidget>::Adopt(GTK_WIDGET(g_object_ref_sink(outer))))
     , m_inner(inner ? inner : outer)
     , m_client(client) {
     auto* focus = gtk_event_controller_focus_new();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/ControlPeer.h"
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 #include "toolkit/gtk/SignalHandlers.h"
 
 #include <gtk/gtk.h>
@@ -37,7 +37,7 @@ private:
     static void on_enter(GtkEventControllerFocus*, gpointer self) noexcept;
     static void on_leave(GtkEventControllerFocus*, gpointer self) noexcept;
 
-    GObjectPtr<GtkWidget> m_outer;
+    GlibPtr<GtkWidget> m_outer;
     GtkWidget* m_inner;
     ControlPeerClient& m_client;
     SignalHandlers m_handlers;

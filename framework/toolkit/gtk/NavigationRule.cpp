@@ -1,16 +1,13 @@
 #include "toolkit/gtk/NavigationRule.h"
 
-#include <glib.h>
+#include "toolkit/gtk/GlibPtr.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace framework::toolkit::gtk {
 
 namespace {
-
-using UriPtr = std::unique_ptr<GUri, decltype(&g_uri_unref)>;
 
 struct Parts {
     std::string scheme;
@@ -30,7 +27,7 @@ std::string Lower(char const* text) {
 std::optional<Parts> PartsOf(std::string_view address) {
     std::string const text(address);
     // Encoded as given, so that "%2F" and "/" stay apart as the engine keeps them apart.
-    UriPtr uri(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr), g_uri_unref);
+    auto const uri = GlibPtr<GUri>::Adopt(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr));
     if (!uri)
         return std::nullopt;
     char const* query = g_uri_get_query(uri.get());

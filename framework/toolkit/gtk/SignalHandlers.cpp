@@ -5,7 +5,7 @@ namespace framework::toolkit::gtk {
 void SignalHandlers::ConnectCallback(gpointer instance, char const* signal, GCallback callback,
                                      gpointer data) {
     auto id = g_signal_connect(instance, signal, callback, data);
-    m_connections.push_back({GObjectPtr<GObject>::Retain(G_OBJECT(instance)), id});
+    m_connections.push_back({GlibPtr<GObject>::Retain(G_OBJECT(instance)), id});
 }
 
 void SignalHandlers::DisconnectAll() {

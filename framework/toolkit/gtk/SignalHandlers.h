@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 #include <glib-object.h>
 
@@ -31,7 +31,7 @@ private:
     void ConnectCallback(gpointer instance, char const* signal, GCallback callback, gpointer data);
 
     struct Connection {
-        GObjectPtr<GObject> instance;
+        GlibPtr<GObject> instance;
         gulong id{0};
     };
     std::vector<Connection> m_connections;

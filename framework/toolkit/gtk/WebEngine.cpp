@@ -9,6 +9,12 @@
 
 namespace framework::toolkit::gtk {
 
+// A boxed type of WebKit's, with no references.
+template <>
+struct GlibOwnership<WebKitMemoryPressureSettings> {
+    static void Release(WebKitMemoryPressureSettings* value) { webkit_memory_pressure_settings_free(value); }
+};
+
 namespace {
 
 // The host of every page address; the path after it names the page's base.
@@ -32,20 +38,16 @@ std::uint64_t PhysicalMemoryBytes() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
-GObjectPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
-    auto* settings = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(settings, memoryLimitMiB);
-    webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryPollSeconds);
-    webkit_memory_pressure_settings_set_kill_threshold(settings, kKillFractionOfLimit);
-    auto context = GObjectPtr<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(
-        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", settings, nullptr)));
-    webkit_memory_pressure_settings_free(settings);
+GlibPtr<WebKitWebContext> NewContext(unsigned memoryLimitMiB) {
+    auto settings = GlibPtr<WebKitMemoryPressureSettings>::Adopt(webkit_memory_pressure_settings_new());
+    webkit_memory_pressure_settings_set_memory_limit(settings.get(), memoryLimitMiB);
+    webkit_memory_pressure_settings_set_poll_interval(settings.get(), kMemoryPollSeconds);
+    webkit_memory_pressure_settings_set_kill_threshold(settings.get(), kKillFractionOfLimit);
+    auto context = GlibPtr<WebKitWebContext>::Adopt(WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", settings.get(), nullptr)));
     webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     return context;
 }
-
-using GCharPtr = std::unique_ptr<char, decltype(&g_free)>;
-using UriPtr = std::unique_ptr<GUri, decltype(&g_uri_unref)>;
 
 // No base is the root folder, so that every page's address has a path.
 std::string PagePath(std::string_view basePath) {
@@ -54,17 +56,13 @@ std::string PagePath(std::string_view basePath) {
 
 struct ServedPage {
     std::string path;
-    BytesPtr bytes;
+    GlibPtr<GBytes> bytes;
 };
-
-void on_served_page_released(gpointer page) noexcept {
-    std::unique_ptr<ServedPage>(static_cast<ServedPage*>(page)).reset();
-}
 
 // Whether `address` is the page address whose decoded path is `path`: host and path the same, no query
 // (a fragment never reaches the engine's request).
 bool IsPageAddress(char const* address, std::string const& path) {
-    UriPtr uri(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr), g_uri_unref);
+    auto const uri = GlibPtr<GUri>::Adopt(g_uri_parse(address, G_URI_FLAGS_NONE, nullptr));
     if (!uri)
         return false;
     char const* host = g_uri_get_host(uri.get());
@@ -73,27 +71,26 @@ bool IsPageAddress(char const* address, std::string const& path) {
 }
 
 void Refuse(WebKitURISchemeRequest* request) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not this view's page",
-                                webkit_uri_scheme_request_get_uri(request));
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    auto const error =
+        GlibPtr<GError>::Adopt(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not this view's page",
+                                           webkit_uri_scheme_request_get_uri(request)));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 } // namespace
 
 std::string PageAddress(std::string_view basePath) {
     auto const path = PagePath(basePath);
-    GCharPtr address(
-        g_uri_join(G_URI_FLAGS_NONE, kPageScheme, nullptr, kPageHost, -1, path.c_str(), nullptr, nullptr),
-        g_free);
+    auto const address = GlibPtr<char>::Adopt(
+        g_uri_join(G_URI_FLAGS_NONE, kPageScheme, nullptr, kPageHost, -1, path.c_str(), nullptr, nullptr));
     return address.get();
 }
 
 void ServePage(WebKitWebView* view, std::string_view basePath, GBytes* page) {
     auto served = std::make_unique<ServedPage>(
-        ServedPage{.path = PagePath(basePath), .bytes = BytesPtr(g_bytes_ref(page), g_bytes_unref)});
+        ServedPage{.path = PagePath(basePath), .bytes = GlibPtr<GBytes>::Retain(page)});
     // Replacing the data releases the page served before.
-    g_object_set_data_full(G_OBJECT(view), kServedPageKey, served.release(), on_served_page_released);
+    g_object_set_data_full(G_OBJECT(view), kServedPageKey, served.release(), DeleteHandedOver<ServedPage>);
 }
 
 unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes) {
@@ -105,7 +102,7 @@ unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes) {
 
 WebEngine::WebEngine()
     : m_memoryLimitMiB(WebProcessMemoryLimitMiB(PhysicalMemoryBytes()))
-    , m_networkSession(GObjectPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral()))
+    , m_networkSession(GlibPtr<WebKitNetworkSession>::Adopt(webkit_network_session_new_ephemeral()))
     , m_context(NewContext(m_memoryLimitMiB)) {
     webkit_web_context_register_uri_scheme(m_context.get(), kPageScheme, on_page_request, nullptr, nullptr);
 }
@@ -147,7 +144,7 @@ void WebEngine::on_page_request(WebKitURISchemeRequest* request, gpointer) noexc
     }
     // The stream reads the view's own bytes: WebKit's UI process gets no copy of the page to keep. The
     // content type names no charset, so the engine finds the encoding as it would in a file.
-    auto stream = GObjectPtr<GInputStream>::Adopt(g_memory_input_stream_new_from_bytes(served->bytes.get()));
+    auto stream = GlibPtr<GInputStream>::Adopt(g_memory_input_stream_new_from_bytes(served->bytes.get()));
     webkit_uri_scheme_request_finish(request, stream.get(),
                                      static_cast<gint64>(g_bytes_get_size(served->bytes.get())), "text/html");
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 #include <webkit/webkit.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +14,6 @@ namespace framework::toolkit::gtk {
 // The memory limit of each web process, in MiB: the smaller of 2 GiB and a quarter of the machine's
 // memory (`physicalBytes`; 0 when unknown, which gives 2 GiB). Never under 64 MiB, which no page fits.
 unsigned WebProcessMemoryLimitMiB(std::uint64_t physicalBytes);
-
-using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
 
 // The scheme under which the engine answers each web view with its page from the view's own bytes: a large
 // page is loaded from there, so that WebKit makes no copy of it, and every reload, WebKit's or the page's,
@@ -63,8 +60,8 @@ private:
     static void on_page_request(WebKitURISchemeRequest* request, gpointer) noexcept;
 
     unsigned m_memoryLimitMiB;
-    GObjectPtr<WebKitNetworkSession> m_networkSession;
-    GObjectPtr<WebKitWebContext> m_context;
+    GlibPtr<WebKitNetworkSession> m_networkSession;
+    GlibPtr<WebKitWebContext> m_context;
     std::vector<WebKitWebView*> m_views;
 };
 

@@ -1,7 +1,6 @@
 #include "toolkit/gtk/WebProcessWatch.h"
 
-#include <algorithm>
-#include <limits>
+#include <memory>
 
 namespace framework::toolkit::gtk {
 
@@ -13,14 +12,9 @@ constexpr char kWatchWorld[] = "dorvo-watch";
 
 // One question in flight: its answer reaches the watch only while the question stands.
 struct Question {
-    GObjectPtr<GCancellable> withdrawn;
+    GlibPtr<GCancellable> withdrawn;
     WebProcessWatch* watch;
 };
-
-guint ToInterval(std::chrono::milliseconds interval) {
-    return static_cast<guint>(
-        std::clamp<std::chrono::milliseconds::rep>(interval.count(), 1, std::numeric_limits<guint>::max()));
-}
 
 } // namespace
 
@@ -35,16 +29,15 @@ WebProcessWatch::~WebProcessWatch() {
 
 void WebProcessWatch::Start() {
     Stop();
-    m_askSource = g_timeout_add(ToInterval(m_times.askEvery), on_ask, this);
+    m_ask.Every(m_times.askEvery);
 }
 
 void WebProcessWatch::Stop() {
-    if (m_askSource)
-        g_source_remove(std::exchange(m_askSource, 0));
+    m_ask.Cancel();
     if (m_question)
         g_cancellable_cancel(m_question.get());
     m_question.Reset();
-    m_deadline.reset();
+    m_deadline.Cancel();
     m_waiting = false;
     m_webKitFoundUnresponsive = false;
 }
@@ -54,16 +47,11 @@ void WebProcessWatch::WebKitFoundResponsive(bool responsive) {
     if (responsive) {
         // A question still open keeps its own deadline.
         if (!m_waiting)
-            m_deadline.reset();
+            m_deadline.Cancel();
         return;
     }
-    if (m_askSource)
+    if (m_ask.IsScheduled())
         StartDeadline();
-}
-
-gboolean WebProcessWatch::on_ask(gpointer self) noexcept {
-    static_cast<WebProcessWatch*>(self)->Ask();
-    return G_SOURCE_CONTINUE;
 }
 
 void WebProcessWatch::Ask() {
@@ -71,9 +59,9 @@ void WebProcessWatch::Ask() {
     if (m_waiting)
         return;
     m_waiting = true;
-    m_question = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+    m_question = GlibPtr<GCancellable>::Adopt(g_cancellable_new());
     auto question =
-        std::make_unique<Question>(Question{GObjectPtr<GCancellable>::Retain(m_question.get()), this});
+        std::make_unique<Question>(Question{GlibPtr<GCancellable>::Retain(m_question.get()), this});
     // The callback takes the question back, whatever the answer, the cancelled one included.
     webkit_web_view_evaluate_javascript(m_view, kSignOfLife, -1, kWatchWorld, nullptr, m_question.get(),
                                         on_answer, question.release());
@@ -82,11 +70,10 @@ void WebProcessWatch::Ask() {
 
 void WebProcessWatch::on_answer(GObject* view, GAsyncResult* result, gpointer data) noexcept {
     std::unique_ptr<Question> question(static_cast<Question*>(data));
-    GError* error = nullptr;
-    if (auto* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
-        g_object_unref(value);
-    g_clear_error(&error);
-    // A script error is an answer too: the process ran it.
+    // The value, or the script's error, is of no interest: a script error is an answer too, the process ran
+    // it.
+    GlibPtr<JSCValue>::Adopt(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
     if (!g_cancellable_is_cancelled(question->withdrawn.get()))
         question->watch->Answered();
 }
@@ -95,18 +82,18 @@ void WebProcessWatch::Answered() {
     m_waiting = false;
     m_question.Reset();
     if (!m_webKitFoundUnresponsive)
-        m_deadline.reset();
+        m_deadline.Cancel();
 }
 
 void WebProcessWatch::StartDeadline() {
-    if (m_deadline)
-        return;
-    m_deadline = std::make_unique<GlibTimer>(m_times.answerWithin, [this] {
-        m_deadline.reset();
-        // Nothing more is asked of a process about to be ended; Start begins again with the next page.
-        Stop();
-        m_onUnresponsive();
-    });
+    // A deadline already running stands.
+    m_deadline.After(m_times.answerWithin);
+}
+
+void WebProcessWatch::DeadlinePassed() {
+    // Nothing more is asked of a process about to be ended; Start begins again with the next page.
+    Stop();
+    m_onUnresponsive();
 }
 
 } // namespace framework::toolkit::gtk

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
-#include "toolkit/gtk/GlibTimer.h"
+#include "toolkit/gtk/GlibPtr.h"
+#include "toolkit/gtk/MainLoopCall.h"
 
 #include <webkit/webkit.h>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 
 namespace framework::toolkit::gtk {
 
@@ -40,20 +39,20 @@ public:
     bool IsWaitingForAnswer() const { return m_waiting; }
 
 private:
-    static gboolean on_ask(gpointer self) noexcept;
     static void on_answer(GObject* view, GAsyncResult* result, gpointer question) noexcept;
 
     void Ask();
     void Answered();
     void StartDeadline();
+    void DeadlinePassed();
 
     WebKitWebView* m_view;
     WatchTimes m_times;
     std::function<void()> m_onUnresponsive;
-    guint m_askSource{0};
+    MainLoopCall m_ask{[this] { Ask(); }};
     // Cancelled when the question is withdrawn: its answer then comes to nobody.
-    GObjectPtr<GCancellable> m_question;
-    std::unique_ptr<GlibTimer> m_deadline;
+    GlibPtr<GCancellable> m_question;
+    MainLoopCall m_deadline{[this] { DeadlinePassed(); }};
     bool m_waiting{false};
     bool m_webKitFoundUnresponsive{false};
 };

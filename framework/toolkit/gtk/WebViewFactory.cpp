@@ -2,7 +2,7 @@
 
 namespace framework::toolkit::gtk {
 
-GObjectPtr<GtkWidget> MakeWebView(WebEngine& engine, WebAcceleration acceleration) {
+GlibPtr<GtkWidget> MakeWebView(WebEngine& engine, WebAcceleration acceleration) {
     auto* view = GTK_WIDGET(engine.NewWebView());
     auto* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
     // The inspector would let anyone at the display change the page.
@@ -11,7 +11,7 @@ GObjectPtr<GtkWidget> MakeWebView(WebEngine& engine, WebAcceleration acceleratio
     webkit_settings_set_default_charset(settings, "UTF-8");
     if (acceleration == WebAcceleration::Never)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    return GObjectPtr<GtkWidget>::Adopt(GTK_WIDGET(g_object_ref_sink(view)));
+    return GlibPtr<GtkWidget>::Adopt(GTK_WIDGET(g_object_ref_sink(view)));
 }
 
 } // namespace framework::toolkit::gtk

@@ -22,7 +22,7 @@ void Load(GtkCssProvider* provider, std::string const& css) {
 } // namespace
 
 WidgetStyle::WidgetStyle(GtkWidget* widget)
-    : m_display(GObjectPtr<GdkDisplay>::Retain(gtk_widget_get_display(widget))) {
+    : m_display(GlibPtr<GdkDisplay>::Retain(gtk_widget_get_display(widget))) {
     std::string const name = NewClassName();
     m_selector = "." + name;
     gtk_widget_add_css_class(widget, name.c_str());
@@ -37,7 +37,7 @@ void WidgetStyle::Set(std::string_view css) {
     if (!m_provider && css.empty())
         return;
     if (!m_provider) {
-        m_provider = GObjectPtr<GtkCssProvider>::Adopt(gtk_css_provider_new());
+        m_provider = GlibPtr<GtkCssProvider>::Adopt(gtk_css_provider_new());
         gtk_style_context_add_provider_for_display(m_display.get(), GTK_STYLE_PROVIDER(m_provider.get()),
                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }

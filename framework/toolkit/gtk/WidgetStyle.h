@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/gtk/GObjectPtr.h"
+#include "toolkit/gtk/GlibPtr.h"
 
 #include <gtk/gtk.h>
 
@@ -27,8 +27,8 @@ public:
 
 private:
     std::string m_selector;
-    GObjectPtr<GdkDisplay> m_display;
-    GObjectPtr<GtkCssProvider> m_provider;
+    GlibPtr<GdkDisplay> m_display;
+    GlibPtr<GtkCssProvider> m_provider;
 };
 
 } // namespace framework::toolkit::gtk
