@@ -1,7 +1,7 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
+#include <memory>
 
 namespace framework {
 
@@ -44,11 +44,12 @@ void ResetRunScopedState();
 template <class T>
 class RunScoped final : RunScopedBase {
 public:
-    RunScoped() { m_value.emplace(); }
+    RunScoped()
+        : m_value(std::make_unique<T>()) {}
     ~RunScoped() = default;
 
     T& operator*() { return *m_value; }
-    T* operator->() { return &*m_value; }
+    T* operator->() { return m_value.get(); }
 
 private:
     void Finish() override {
@@ -61,11 +62,12 @@ private:
         return true;
     }
     void Reset() override {
+        // The old value goes before the new one is made, so that no two runs' state is alive at once.
         m_value.reset();
-        m_value.emplace();
+        m_value = std::make_unique<T>();
     }
 
-    std::optional<T> m_value;
+    std::unique_ptr<T> m_value;
 };
 
 // A module value the program declares itself, under the name and type its code gives it, kept for one run
